@@ -1,0 +1,14 @@
+//===- BrellAttributes.h - Inner symbol attributes --------------*- C++ -*-===//
+
+#ifndef BRELL_BRELLATTRIBUTES_H
+#define BRELL_BRELLATTRIBUTES_H
+
+#include "brell/BrellDialect.h"
+#include "mlir/IR/Attributes.h"
+#include "mlir/IR/BuiltinAttributes.h"
+#include "mlir/IR/DialectImplementation.h"
+
+#define GET_ATTRDEF_CLASSES
+#include "brell/BrellAttributes.h.inc"
+
+#endif // BRELL_BRELLATTRIBUTES_H

@@ -1,0 +1,88 @@
+//===- BrellAttributes.td - Inner symbol attributes --------*- tablegen -*-===//
+
+#ifndef BRELL_ATTRIBUTES_TD
+#define BRELL_ATTRIBUTES_TD
+
+include "brell/BrellDialect.td"
+include "mlir/IR/AttrTypeBase.td"
+
+class Brell_Attr<string name, string attrMnemonic, list<Trait> traits = []>
+    : AttrDef<BrellDialect, name, traits> {
+  let mnemonic = attrMnemonic;
+}
+
+def InnerSymPropertiesAttr : Brell_Attr<"InnerSymProperties", "inner_sym_props"> {
+  let summary = "One inner symbol: a name, the field it names and a visibility";
+  let description = [{
+    Field 0 names the operation (or its targeted result) as a whole; other
+    field IDs name parts of an aggregate. Written `<@name, 0, public>`.
+  }];
+  let parameters = (ins "::mlir::StringAttr":$name, "uint64_t":$fieldID,
+                        "::mlir::StringAttr":$sym_visibility);
+  let builders = [
+    AttrBuilderWithInferredContext<(ins "::mlir::StringAttr":$name), [{
+      return $_get(name.getContext(), name, 0,
+                   ::mlir::StringAttr::get(name.getContext(), "public"));
+    }]>
+  ];
+  let hasCustomAssemblyFormat = 1;
+  let genVerifyDecl = 1;
+}
+
+def InnerSymAttr : Brell_Attr<"InnerSym", "inner_sym"> {
+  let summary = "The inner symbols an operation defines";
+  let description = [{
+    The short form of the common case, one public symbol on field 0, is the
+    bare symbol `@name`; any other set of symbols is a bracketed list of
+    `<@name, fieldID, visibility>` entries, `[]` when there is none. The full
+    attribute form puts the short form inside `#brell.inner_sym<...>`.
+
+    ```mlir
+    ostrel.class sym @Adder {}
+    ostrel.class sym #brell.inner_sym<@Adder> {}
+    ```
+  }];
+  let parameters = (ins
+    ArrayRefParameter<"InnerSymPropertiesAttr">:$props);
+  let builders = [
+    AttrBuilderWithInferredContext<(ins "::mlir::StringAttr":$sym), [{
+      return get(sym.getContext(), {InnerSymPropertiesAttr::get(sym)});
+    }]>
+  ];
+  let hasCustomAssemblyFormat = 1;
+  let extraClassDeclaration = [{
+    /// The symbol naming field `fieldID`, or null when none does.
+    ::mlir::StringAttr getSymIfExists(uint64_t fieldID) const;
+    /// The symbol naming field 0.
+    ::mlir::StringAttr getSymName() const { return getSymIfExists(0); }
+    size_t size() const { return getProps().size(); }
+    bool empty() const { return getProps().empty(); }
+  }];
+}
+
+def InnerRefAttr : Brell_Attr<"InnerRef", "inner_ref"> {
+  let summary = "A reference to an inner symbol: `<@table::@name>`";
+  let description = [{
+    The first name is the symbol of an inner-symbol table, the second the
+    inner symbol defined inside it.
+
+    ```mlir
+    %a = ostrel.instance @a, <@top::@Adder>
+    ```
+  }];
+  let parameters = (ins "::mlir::StringAttr":$moduleRef,
+                        "::mlir::StringAttr":$name);
+  let builders = [
+    AttrBuilderWithInferredContext<(ins "::mlir::StringAttr":$module,
+                                        "::mlir::StringAttr":$name), [{
+      return $_get(module.getContext(), module, name);
+    }]>
+  ];
+  let hasCustomAssemblyFormat = 1;
+  let extraClassDeclaration = [{
+    /// The name of the inner-symbol table, the `@table` part.
+    ::mlir::StringAttr getRoot() const { return getModuleRef(); }
+  }];
+}
+
+#endif // BRELL_ATTRIBUTES_TD

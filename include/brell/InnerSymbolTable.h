@@ -1,0 +1,162 @@
+//===- InnerSymbolTable.h - Inner symbol tables and namespaces --*- C++ -*-===//
+//
+// An inner-symbol table is an operation (with the InnerSymbolTable trait)
+// whose nested operations define inner symbols; the table maps each name to
+// its defining operation. An inner-reference namespace holds tables and
+// resolves `<@table::@name>` references: it finds the table by its symbol
+// name and the operation inside it by the inner name.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef BRELL_INNERSYMBOLTABLE_H
+#define BRELL_INNERSYMBOLTABLE_H
+
+#include "brell/BrellAttributes.h"
+#include "mlir/IR/OpDefinition.h"
+#include "llvm/ADT/DenseMap.h"
+
+#include <memory>
+
+namespace vantric::brell {
+
+class InnerSymbolOpInterface;
+
+/// The inner symbols defined inside one table operation, with the operation
+/// defining each. A name defined more than once maps to no operation, so a
+/// lookup never picks one of two definitions.
+class InnerSymbolTable {
+public:
+  /// Builds the table of `op` without reporting anything.
+  explicit InnerSymbolTable(mlir::Operation *op);
+
+  /// Builds the table of `op`, reporting each name defined twice (with a
+  /// note at its first definition). Fails if any was.
+  static mlir::FailureOr<InnerSymbolTable> buildAndVerify(mlir::Operation *op);
+
+  /// The operation defining `name`, or null.
+  mlir::Operation *lookup(mlir::StringAttr name) const;
+  mlir::Operation *lookup(llvm::StringRef name) const;
+
+  /// The table operation this table was built from.
+  mlir::Operation *getOperation() const { return tableOp; }
+
+  /// The name of the inner symbol `op` defines on field 0, or null.
+  static mlir::StringAttr getInnerSymbol(mlir::Operation *op);
+
+  /// Calls `callback` for every inner symbol defined inside `tableOp`, in
+  /// walk order, without entering nested tables. Stops at the first failure.
+  static mlir::LogicalResult walkSymbols(
+      mlir::Operation *tableOp,
+      llvm::function_ref<mlir::LogicalResult(mlir::StringAttr,
+                                             mlir::Operation *)>
+          callback);
+
+private:
+  InnerSymbolTable(mlir::Operation *op, bool) : tableOp(op) {}
+
+  mlir::Operation *tableOp;
+  llvm::DenseMap<mlir::StringAttr, mlir::Operation *> symbols;
+};
+
+/// Lazily built tables, one per table operation.
+class InnerSymbolTableCollection {
+public:
+  /// The table of `tableOp`, built on first request.
+  const InnerSymbolTable &getInnerSymbolTable(mlir::Operation *tableOp);
+
+  /// Adds an already built table.
+  void insert(InnerSymbolTable table);
+
+private:
+  llvm::DenseMap<mlir::Operation *, std::unique_ptr<InnerSymbolTable>> tables;
+};
+
+/// Resolves inner references against the tables of one namespace operation.
+class InnerRefNamespace {
+public:
+  /// `primaryTable`, when given, is a table inside the namespace that is
+  /// looked up most often (the one being verified); it is found by name
+  /// without building the map of all tables.
+  InnerRefNamespace(mlir::Operation *namespaceOp,
+                    InnerSymbolTableCollection &tables,
+                    mlir::Operation *primaryTable = nullptr)
+      : namespaceOp(namespaceOp), tables(tables), primaryTable(primaryTable) {}
+
+  /// The operation defining the referenced inner symbol, or null when the
+  /// table or the name inside it does not exist.
+  mlir::Operation *lookupOp(InnerRefAttr ref) const;
+
+  template <typename T>
+  T lookupOp(InnerRefAttr ref) const {
+    return llvm::dyn_cast_or_null<T>(lookupOp(ref));
+  }
+
+  /// The table operation named `name` directly inside the namespace, or null.
+  mlir::Operation *lookupTable(mlir::StringAttr name) const;
+
+  mlir::Operation *getOperation() const { return namespaceOp; }
+
+private:
+  mlir::Operation *namespaceOp;
+  InnerSymbolTableCollection &tables;
+  mlir::Operation *primaryTable;
+  /// Table operations by symbol name, filled on first use.
+  mutable llvm::DenseMap<mlir::StringAttr, mlir::Operation *> tableOps;
+  mutable bool tableOpsBuilt = false;
+};
+
+/// Operations that may hold inner-symbol tables: the host's builtin modules
+/// and any operation with the InnerRefNamespace trait.
+struct InnerRefNamespaceLike {
+  static bool classof(mlir::Operation *op);
+};
+
+/// The verifier of InnerSymbolOpInterface.
+mlir::LogicalResult verifyInnerSymOp(InnerSymbolOpInterface op);
+
+/// Checks the per-port inner symbols of an operation that has a port list.
+/// No operation of these dialects has one, so this succeeds for all others.
+mlir::LogicalResult verifyPortInnerSymsIfPortList(mlir::Operation *op);
+
+namespace detail {
+/// `<@table::@name>` for the field-0 symbol of `op`, where the table is the
+/// nearest enclosing InnerSymbolTable operation; null without one.
+InnerRefAttr getInnerRefTo(mlir::Operation *op);
+
+/// The region verifier of the InnerSymbolTable trait.
+mlir::LogicalResult verifyInnerSymbolTableTrait(mlir::Operation *op);
+
+/// The region verifier of the InnerRefNamespace trait.
+mlir::LogicalResult verifyInnerRefNamespaceTrait(mlir::Operation *op);
+} // namespace detail
+
+namespace OpTrait {
+/// Marks an operation whose nested operations define inner symbols. After
+/// the operation's contents are verified, it checks its parent, rejects
+/// duplicate names and, when the parent does not verify inner references
+/// itself (the host's top-level module), verifies every inner-reference
+/// user inside it.
+template <typename ConcreteType>
+class InnerSymbolTable
+    : public mlir::OpTrait::TraitBase<ConcreteType, InnerSymbolTable> {
+public:
+  static mlir::LogicalResult verifyRegionTrait(mlir::Operation *op) {
+    return detail::verifyInnerSymbolTableTrait(op);
+  }
+};
+
+/// Marks an operation holding inner-symbol tables that verifies every
+/// inner-reference user inside them.
+template <typename ConcreteType>
+class InnerRefNamespace
+    : public mlir::OpTrait::TraitBase<ConcreteType, InnerRefNamespace> {
+public:
+  static mlir::LogicalResult verifyRegionTrait(mlir::Operation *op) {
+    return detail::verifyInnerRefNamespaceTrait(op);
+  }
+};
+} // namespace OpTrait
+
+} // namespace vantric::brell
+
+#endif // BRELL_INNERSYMBOLTABLE_H

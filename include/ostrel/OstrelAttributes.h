@@ -1,0 +1,17 @@
+//===- OstrelAttributes.h - Enumerations and path steps ---------*- C++ -*-===//
+
+#ifndef OSTREL_OSTRELATTRIBUTES_H
+#define OSTREL_OSTRELATTRIBUTES_H
+
+#include "ostrel/OstrelDialect.h"
+#include "mlir/IR/Attributes.h"
+#include "mlir/IR/BuiltinAttributeInterfaces.h"
+#include "mlir/IR/BuiltinAttributes.h"
+#include "mlir/IR/DialectImplementation.h"
+
+#include "ostrel/OstrelEnums.h.inc"
+
+#define GET_ATTRDEF_CLASSES
+#include "ostrel/OstrelAttributes.h.inc"
+
+#endif // OSTREL_OSTRELATTRIBUTES_H

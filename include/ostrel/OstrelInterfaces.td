@@ -1,0 +1,128 @@
+//===- OstrelInterfaces.td - Operation interfaces ----------*- tablegen -*-===//
+
+#ifndef OSTREL_INTERFACES_TD
+#define OSTREL_INTERFACES_TD
+
+include "mlir/IR/OpBase.td"
+include "brell/BrellOpInterfaces.td"
+
+def NamedInnerSymbolInterface : OpInterface<"NamedInnerSymbolInterface",
+                                            [InnerSymbolOpInterface]> {
+  let cppNamespace = "::vantric::ostrel";
+  let description = [{
+    An operation with an inner symbol and a human-readable name hint: the
+    `name` attribute when set, otherwise the inner symbol's name.
+  }];
+  let methods = [
+    InterfaceMethod<"The `name` attribute if set, else the inner name.",
+      "::mlir::StringAttr", "getNameHintAttr", (ins), [{}], [{
+        if (auto name = $_op->template getAttrOfType<::mlir::StringAttr>("name"))
+          return name;
+        if (auto sym = $_op->template getAttrOfType<::vantric::brell::InnerSymAttr>(
+                "inner_sym"))
+          return sym.getSymIfExists(0);
+        return {};
+      }]>,
+    InterfaceMethod<"The text of the name hint.",
+      "::llvm::StringRef", "getNameHint", (ins), [{}], [{
+        auto hint = $_op.getNameHintAttr();
+        return hint ? hint.getValue() : ::llvm::StringRef();
+      }]>,
+  ];
+}
+
+def PortOpInterface : OpInterface<"PortOpInterface",
+                                  [InnerSymbolOpInterface,
+                                   NamedInnerSymbolInterface]> {
+  let cppNamespace = "::vantric::ostrel";
+  let description = [{
+    A port or a wire: a named operation whose first result is the port
+    reference through which it is read and written.
+  }];
+  let methods = [
+    InterfaceMethod<"The port's type: the data type of a port, the port "
+                    "reference type of a wire.",
+      "::mlir::Type", "getPortType", (ins)>,
+    InterfaceMethod<"The port reference, the first result.",
+      "::mlir::Value", "getPort", (ins), [{}], [{
+        return $_op->getResult(0);
+      }]>,
+  ];
+}
+
+def ScopeOpInterface : OpInterface<"ScopeOpInterface",
+                                   [InnerSymbolOpInterface,
+                                    NamedInnerSymbolInterface]> {
+  let cppNamespace = "::vantric::ostrel";
+  let description = [{
+    A class or container: a named unit whose single body block holds ports,
+    wires, variables, instances and, in a class, methods. Its direct
+    children are found by inner name.
+  }];
+  let methods = [
+    InterfaceMethod<"The body block, or null when the body has none.",
+      "::mlir::Block *", "getBodyBlock", (ins), [{}], [{
+        ::mlir::Region &body = $_op->getRegion(0);
+        return body.empty() ? nullptr : &body.front();
+      }]>,
+    InterfaceMethod<"The scope's inner name.",
+      "::mlir::StringAttr", "getScopeName", (ins), [{}], [{
+        if (auto sym = $_op->template getAttrOfType<::vantric::brell::InnerSymAttr>(
+                "inner_sym"))
+          return sym.getSymIfExists(0);
+        return {};
+      }]>,
+    InterfaceMethod<"The first direct child of the body, in block order, "
+                    "whose inner name is `name`; null if none.",
+      "::mlir::Operation *", "lookupInnerSym", (ins "::llvm::StringRef":$name),
+      [{}], [{
+        return ::vantric::ostrel::detail::lookupInnerSymInScope(
+            $_op.getBodyBlock(), name);
+      }]>,
+    InterfaceMethod<"The port or wire directly in the body named `portName`; "
+                    "a null handle if none.",
+      "::vantric::ostrel::PortOpInterface", "lookupPort",
+      (ins "::llvm::StringRef":$portName), [{}], [{
+        return ::llvm::dyn_cast_or_null<::vantric::ostrel::PortOpInterface>(
+            $_op.lookupInnerSym(portName));
+      }]>,
+  ];
+  let verify = [{ return ::vantric::ostrel::verifyScopeOpInterface($_op); }];
+}
+
+def MethodLikeOpInterface : OpInterface<"MethodLikeOpInterface"> {
+  let cppNamespace = "::vantric::ostrel";
+  let description = [{
+    A method or dataflow method: a named body with a function type.
+  }];
+  let methods = [
+    InterfaceMethod<"The method's function type.",
+      "::mlir::FunctionType", "getFunctionType", (ins), [{}], [{
+        if (auto type = $_op->template getAttrOfType<::mlir::TypeAttr>(
+                "function_type"))
+          return ::llvm::dyn_cast<::mlir::FunctionType>(type.getValue());
+        return {};
+      }]>,
+    InterfaceMethod<"The method's name, its inner symbol.",
+      "::mlir::StringAttr", "getMethodName", (ins), [{}], [{
+        if (auto sym = $_op->template getAttrOfType<::vantric::brell::InnerSymAttr>(
+                "inner_sym"))
+          return sym.getSymIfExists(0);
+        return {};
+      }]>,
+  ];
+}
+
+def BlockOpInterface : OpInterface<"BlockOpInterface"> {
+  let cppNamespace = "::vantric::ostrel";
+  let description = [{
+    A static block: its terminator returns values of the types given by
+    `getInternalResultTypes`, one per result of the block operation.
+  }];
+  let methods = [
+    InterfaceMethod<"The types the block's terminator must return.",
+      "::llvm::SmallVector<::mlir::Type, 6>", "getInternalResultTypes", (ins)>,
+  ];
+}
+
+#endif // OSTREL_INTERFACES_TD

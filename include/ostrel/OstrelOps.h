@@ -1,0 +1,32 @@
+//===- OstrelOps.h - ostrel operations --------------------------*- C++ -*-===//
+
+#ifndef OSTREL_OSTRELOPS_H
+#define OSTREL_OSTRELOPS_H
+
+#include "ostrel/OstrelAttributes.h"
+#include "ostrel/OstrelDialect.h"
+#include "ostrel/OstrelInterfaces.h"
+#include "ostrel/OstrelTypes.h"
+
+#include "brell/BrellOpInterfaces.h"
+#include "pavix/PavixDialect.h"
+#include "quon/QuonDialect.h"
+#include "support/InstanceGraphInterfaces.h"
+#include "tamb/TambDialect.h"
+
+#include "mlir/Bytecode/BytecodeOpInterface.h"
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/OpDefinition.h"
+#include "mlir/IR/OpImplementation.h"
+#include "mlir/IR/RegionKindInterface.h"
+#include "mlir/IR/SymbolTable.h"
+#include "mlir/Interfaces/CallInterfaces.h"
+#include "mlir/Interfaces/ControlFlowInterfaces.h"
+#include "mlir/Interfaces/InferTypeOpInterface.h"
+#include "mlir/Interfaces/SideEffectInterfaces.h"
+
+#define GET_OP_CLASSES
+#include "ostrel/OstrelOps.h.inc"
+
+#endif // OSTREL_OSTRELOPS_H

@@ -1,0 +1,109 @@
+//===- OstrelOps.td - ostrel operations --------------------*- tablegen -*-===//
+
+#ifndef OSTREL_OPS_TD
+#define OSTREL_OPS_TD
+
+include "ostrel/OstrelDialect.td"
+include "ostrel/OstrelInterfaces.td"
+include "ostrel/OstrelTypes.td"
+
+include "brell/BrellOpInterfaces.td"
+include "mlir/IR/BuiltinAttributes.td"
+include "mlir/IR/OpAsmInterface.td"
+include "mlir/IR/OpBase.td"
+include "mlir/IR/RegionKindInterface.td"
+include "mlir/IR/SymbolInterfaces.td"
+include "mlir/Interfaces/CallInterfaces.td"
+include "mlir/Interfaces/ControlFlowInterfaces.td"
+include "mlir/Interfaces/InferTypeOpInterface.td"
+include "mlir/Interfaces/SideEffectInterfaces.td"
+
+class Ostrel_Op<string mnemonic, list<Trait> traits = []>
+    : Op<OstrelDialect, mnemonic, traits>;
+
+//===----------------------------------------------------------------------===//
+// Property kinds
+//===----------------------------------------------------------------------===//
+
+// The brell attributes as operation properties.
+def InnerSymProp : Attr<CPred<"::llvm::isa<::vantric::brell::InnerSymAttr>($_self)">,
+                        "Inner symbol definition"> {
+  let storageType = "::vantric::brell::InnerSymAttr";
+  let returnType = "::vantric::brell::InnerSymAttr";
+  let convertFromStorage = "$_self";
+}
+
+def InnerRefProp : Attr<CPred<"::llvm::isa<::vantric::brell::InnerRefAttr>($_self)">,
+                        "Refer to a name inside a module"> {
+  let storageType = "::vantric::brell::InnerRefAttr";
+  let returnType = "::vantric::brell::InnerRefAttr";
+  let convertFromStorage = "$_self";
+}
+
+//===----------------------------------------------------------------------===//
+// Design
+//===----------------------------------------------------------------------===//
+
+def DesignOp : Ostrel_Op<"design", [
+    SingleBlock, NoTerminator, NoRegionArguments,
+    DeclareOpInterfaceMethods<Symbol>,
+    InnerSymbolTable,
+    IsolatedFromAbove]> {
+  let summary = "The root of a design: its classes and containers";
+  let description = [{
+    A named, isolated region holding the classes and containers of one
+    design. It is a symbol of its parent and the inner-symbol table in which
+    every inner reference `@design::@name` is resolved.
+
+    ```mlir
+    ostrel.design @top {
+      ostrel.class sym @Adder {}
+    }
+    ```
+  }];
+  let arguments = (ins SymbolNameAttr:$sym_name);
+  let regions = (region SizedRegion<1>:$body);
+  let assemblyFormat = "$sym_name attr-dict-with-keyword $body";
+}
+
+//===----------------------------------------------------------------------===//
+// Classes and containers
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Instances
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Paths and port access
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Ports and wires
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Port reads and writes
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Variables
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Methods, calls and returns
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Static blocks
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Inline static block markers
+//===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Pipeline header
+//===----------------------------------------------------------------------===//
+
+#endif // OSTREL_OPS_TD

@@ -1,0 +1,12 @@
+//===- PavixDialect.h - Fine-grained dataflow -------------------*- C++ -*-===//
+
+#ifndef PAVIX_PAVIXDIALECT_H
+#define PAVIX_PAVIXDIALECT_H
+
+#include "mlir/IR/Dialect.h"
+#include "mlir/IR/OpDefinition.h"
+
+#include "pavix/PavixDialect.h.inc"
+#include "pavix/PavixOpInterfaces.h.inc"
+
+#endif // PAVIX_PAVIXDIALECT_H

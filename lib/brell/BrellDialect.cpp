@@ -1,0 +1,201 @@
+//===- BrellDialect.cpp - Hardware structure dialect ----------------------===//
+
+#include "brell/BrellDialect.h"
+#include "brell/BrellAttributes.h"
+#include "brell/BrellOpInterfaces.h"
+
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/DialectImplementation.h"
+#include "llvm/ADT/TypeSwitch.h"
+
+using namespace mlir;
+using namespace vantric::brell;
+
+#include "brell/BrellDialect.cpp.inc"
+
+#define GET_ATTRDEF_CLASSES
+#include "brell/BrellAttributes.cpp.inc"
+
+#include "brell/BrellOpInterfaces.cpp.inc"
+
+void BrellDialect::initialize() {
+  addAttributes<
+#define GET_ATTRDEF_LIST
+#include "brell/BrellAttributes.cpp.inc"
+      >();
+}
+
+Attribute BrellDialect::parseAttribute(DialectAsmParser &parser,
+                                      Type type) const {
+  SMLoc loc = parser.getCurrentLocation();
+  StringRef mnemonic;
+  Attribute attr;
+  OptionalParseResult result =
+      generatedAttributeParser(parser, &mnemonic, type, attr);
+  if (result.has_value())
+    return attr;
+  parser.emitError(loc) << "unknown attribute `" << mnemonic
+                        << "` in dialect `" << getNamespace() << "`";
+  return {};
+}
+
+void BrellDialect::printAttribute(Attribute attr,
+                                  DialectAsmPrinter &printer) const {
+  if (auto sym = dyn_cast<InnerSymAttr>(attr)) {
+    printer << InnerSymAttr::getMnemonic() << "<";
+    sym.print(printer);
+    printer << ">";
+    return;
+  }
+  (void)generatedAttributePrinter(attr, printer);
+}
+
+//===----------------------------------------------------------------------===//
+// InnerSymPropertiesAttr
+//===----------------------------------------------------------------------===//
+
+static constexpr llvm::StringLiteral kVisibilities[] = {"public", "private",
+                                                        "nested"};
+
+static bool isVisibility(StringRef text) {
+  return llvm::is_contained(kVisibilities, text);
+}
+
+/// `<@name, fieldID, visibility>`
+static Attribute parseInnerSymProperties(AsmParser &parser) {
+  StringAttr name;
+  uint64_t fieldID = 0;
+  StringRef visibility;
+  SMLoc visibilityLoc;
+  if (parser.parseLess() || parser.parseSymbolName(name) ||
+      parser.parseComma() || parser.parseInteger(fieldID) ||
+      parser.parseComma())
+    return {};
+  visibilityLoc = parser.getCurrentLocation();
+  if (parser.parseKeyword(&visibility) || parser.parseGreater())
+    return {};
+  if (!isVisibility(visibility)) {
+    parser.emitError(visibilityLoc, "expected 'public', 'private' or 'nested'");
+    return {};
+  }
+  return InnerSymPropertiesAttr::getChecked(
+      [&] { return parser.emitError(visibilityLoc); }, parser.getContext(),
+      name, fieldID, StringAttr::get(parser.getContext(), visibility));
+}
+
+Attribute InnerSymPropertiesAttr::parse(AsmParser &parser, Type) {
+  return parseInnerSymProperties(parser);
+}
+
+void InnerSymPropertiesAttr::print(AsmPrinter &printer) const {
+  printer << "<";
+  printer.printSymbolName(getName().getValue());
+  printer << ", " << getFieldID() << ", " << getSymVisibility().getValue()
+          << ">";
+}
+
+LogicalResult InnerSymPropertiesAttr::verify(
+    function_ref<InFlightDiagnostic()> emitError, StringAttr name,
+    uint64_t fieldID, StringAttr visibility) {
+  if (!name || name.getValue().empty())
+    return emitError() << "inner symbol cannot have an empty name";
+  if (!visibility || !isVisibility(visibility.getValue()))
+    return emitError() << "inner symbol visibility must be 'public', "
+                          "'private' or 'nested'";
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// InnerSymAttr
+//===----------------------------------------------------------------------===//
+
+StringAttr InnerSymAttr::getSymIfExists(uint64_t fieldID) const {
+  for (InnerSymPropertiesAttr prop : getProps())
+    if (prop.getFieldID() == fieldID)
+      return prop.getName();
+  return {};
+}
+
+/// The body of an inner symbol: `@name` for one public field-0 symbol,
+/// otherwise `[<@name, id, visibility>, ...]`. Inside the full attribute form
+/// the body is wrapped in angle brackets.
+static Attribute parseInnerSymBody(AsmParser &parser) {
+  MLIRContext *ctx = parser.getContext();
+  StringAttr name;
+  SMLoc loc = parser.getCurrentLocation();
+  if (succeeded(parser.parseOptionalSymbolName(name))) {
+    auto prop = InnerSymPropertiesAttr::getChecked(
+        [&] { return parser.emitError(loc); }, ctx, name, 0,
+        StringAttr::get(ctx, "public"));
+    if (!prop)
+      return {};
+    return InnerSymAttr::get(ctx, {prop});
+  }
+
+  SmallVector<InnerSymPropertiesAttr> props;
+  auto parseElement = [&]() -> ParseResult {
+    Attribute prop = parseInnerSymProperties(parser);
+    if (!prop)
+      return failure();
+    props.push_back(cast<InnerSymPropertiesAttr>(prop));
+    return success();
+  };
+  if (parser.parseCommaSeparatedList(AsmParser::Delimiter::Square,
+                                     parseElement,
+                                     " in inner symbol property list"))
+    return {};
+  llvm::sort(props, [](InnerSymPropertiesAttr a, InnerSymPropertiesAttr b) {
+    return a.getFieldID() < b.getFieldID();
+  });
+  return InnerSymAttr::get(ctx, props);
+}
+
+Attribute InnerSymAttr::parse(AsmParser &parser, Type) {
+  // The full form `#brell.inner_sym<...>` reaches here after the mnemonic
+  // with a `<` next; the short form used inside operations has none.
+  if (succeeded(parser.parseOptionalLess())) {
+    Attribute attr = parseInnerSymBody(parser);
+    if (!attr || parser.parseGreater())
+      return {};
+    return attr;
+  }
+  return parseInnerSymBody(parser);
+}
+
+void InnerSymAttr::print(AsmPrinter &printer) const {
+  ArrayRef<InnerSymPropertiesAttr> props = getProps();
+  if (props.size() == 1 && props.front().getFieldID() == 0 &&
+      props.front().getSymVisibility().getValue() == "public") {
+    printer.printSymbolName(props.front().getName().getValue());
+    return;
+  }
+  printer << "[";
+  llvm::interleaveComma(props, printer, [&](InnerSymPropertiesAttr prop) {
+    prop.print(printer);
+  });
+  printer << "]";
+}
+
+//===----------------------------------------------------------------------===//
+// InnerRefAttr
+//===----------------------------------------------------------------------===//
+
+Attribute InnerRefAttr::parse(AsmParser &parser, Type) {
+  SymbolRefAttr ref;
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseLess() || parser.parseAttribute(ref) || parser.parseGreater())
+    return {};
+  if (ref.getNestedReferences().size() != 1) {
+    parser.emitError(loc, "expected @outer::@inner format");
+    return {};
+  }
+  return InnerRefAttr::get(ref.getRootReference(), ref.getLeafReference());
+}
+
+void InnerRefAttr::print(AsmPrinter &printer) const {
+  printer << "<";
+  printer.printSymbolName(getModuleRef().getValue());
+  printer << "::";
+  printer.printSymbolName(getName().getValue());
+  printer << ">";
+}

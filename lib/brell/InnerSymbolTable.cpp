@@ -1,0 +1,250 @@
+//===- InnerSymbolTable.cpp - Inner symbol tables and namespaces ----------===//
+
+#include "brell/InnerSymbolTable.h"
+#include "brell/BrellOpInterfaces.h"
+
+#include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/SymbolTable.h"
+
+using namespace mlir;
+using namespace vantric::brell;
+
+//===----------------------------------------------------------------------===//
+// InnerSymbolTable
+//===----------------------------------------------------------------------===//
+
+static bool isInnerSymbolTable(Operation *op) {
+  return op->hasTrait<vantric::brell::OpTrait::InnerSymbolTable>();
+}
+
+LogicalResult InnerSymbolTable::walkSymbols(
+    Operation *tableOp,
+    function_ref<LogicalResult(StringAttr, Operation *)> callback) {
+  bool failed = false;
+  tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (op == tableOp)
+      return WalkResult::advance();
+    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(op))
+      if (InnerSymAttr sym = symOp.getInnerSymAttr())
+        for (InnerSymPropertiesAttr prop : sym.getProps())
+          if (mlir::failed(callback(prop.getName(), op))) {
+            failed = true;
+            return WalkResult::interrupt();
+          }
+    // A nested table owns the symbols defined inside it.
+    if (isInnerSymbolTable(op))
+      return WalkResult::skip();
+    return WalkResult::advance();
+  });
+  return mlir::failure(failed);
+}
+
+InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
+  (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
+    auto [it, inserted] = symbols.try_emplace(name, symOp);
+    if (!inserted)
+      it->second = nullptr;
+    return success();
+  });
+}
+
+FailureOr<InnerSymbolTable> InnerSymbolTable::buildAndVerify(Operation *op) {
+  InnerSymbolTable table(op, /*unchecked=*/true);
+  bool failed = false;
+  (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
+    auto [it, inserted] = table.symbols.try_emplace(name, symOp);
+    if (!inserted) {
+      symOp->emitError()
+              .append("redefinition of inner symbol named '", name.getValue(),
+                      "'")
+              .attachNote(it->second->getLoc())
+          << "see existing inner symbol definition here";
+      failed = true;
+    }
+    return success();
+  });
+  if (failed)
+    return failure();
+  return table;
+}
+
+Operation *InnerSymbolTable::lookup(StringAttr name) const {
+  return symbols.lookup(name);
+}
+
+Operation *InnerSymbolTable::lookup(StringRef name) const {
+  return lookup(StringAttr::get(tableOp->getContext(), name));
+}
+
+StringAttr InnerSymbolTable::getInnerSymbol(Operation *op) {
+  if (auto symOp = dyn_cast<InnerSymbolOpInterface>(op))
+    return symOp.getInnerNameAttr();
+  if (auto sym = op->getAttrOfType<InnerSymAttr>(
+          InnerSymbolOpInterface::getInnerSymbolAttrName()))
+    return sym.getSymName();
+  return {};
+}
+
+//===----------------------------------------------------------------------===//
+// InnerSymbolTableCollection
+//===----------------------------------------------------------------------===//
+
+const InnerSymbolTable &
+InnerSymbolTableCollection::getInnerSymbolTable(Operation *tableOp) {
+  std::unique_ptr<InnerSymbolTable> &table = tables[tableOp];
+  if (!table)
+    table = std::make_unique<InnerSymbolTable>(tableOp);
+  return *table;
+}
+
+void InnerSymbolTableCollection::insert(InnerSymbolTable table) {
+  Operation *op = table.getOperation();
+  tables[op] = std::make_unique<InnerSymbolTable>(std::move(table));
+}
+
+//===----------------------------------------------------------------------===//
+// InnerRefNamespace
+//===----------------------------------------------------------------------===//
+
+Operation *InnerRefNamespace::lookupTable(StringAttr name) const {
+  // The table being verified answers without a scan of the whole namespace.
+  if (primaryTable && primaryTable->getAttrOfType<StringAttr>(
+                          SymbolTable::getSymbolAttrName()) == name)
+    return primaryTable;
+  if (!tableOpsBuilt) {
+    tableOpsBuilt = true;
+    for (Region &region : namespaceOp->getRegions())
+      for (Block &block : region)
+        for (Operation &op : block) {
+          if (!isInnerSymbolTable(&op))
+            continue;
+          auto symName = op.getAttrOfType<StringAttr>(
+              SymbolTable::getSymbolAttrName());
+          if (!symName)
+            continue;
+          // Two tables of one name resolve to neither.
+          auto [it, inserted] = tableOps.try_emplace(symName, &op);
+          if (!inserted)
+            it->second = nullptr;
+        }
+  }
+  return tableOps.lookup(name);
+}
+
+Operation *InnerRefNamespace::lookupOp(InnerRefAttr ref) const {
+  if (!ref)
+    return nullptr;
+  Operation *tableOp = lookupTable(ref.getRoot());
+  if (!tableOp)
+    return nullptr;
+  return tables.getInnerSymbolTable(tableOp).lookup(ref.getName());
+}
+
+bool InnerRefNamespaceLike::classof(Operation *op) {
+  if (!op)
+    return false;
+  if (op->hasTrait<vantric::brell::OpTrait::InnerRefNamespace>())
+    return true;
+  // A host's module holds designs directly. The parser verifies a file
+  // inside a module of its own, so an explicit top-level `module` is nested
+  // at that point: every builtin module counts, not only the outermost.
+  return isa<ModuleOp>(op);
+}
+
+//===----------------------------------------------------------------------===//
+// Verification
+//===----------------------------------------------------------------------===//
+
+LogicalResult vantric::brell::verifyInnerSymOp(InnerSymbolOpInterface op) {
+  InnerSymAttr sym = op.getInnerSymAttr();
+  if (!sym)
+    return success();
+  if (!op.supportsPerFieldSymbols()) {
+    if (sym.size() > 1 || (!sym.empty() && sym.getProps()[0].getFieldID() != 0))
+      return op->emitOpError("does not support per-field inner symbols");
+  }
+  // Field IDs are sorted; a repeated one means two names for one field.
+  ArrayRef<InnerSymPropertiesAttr> props = sym.getProps();
+  for (size_t i = 1; i < props.size(); ++i)
+    if (props[i].getFieldID() == props[i - 1].getFieldID())
+      return op->emitOpError("has more than one inner symbol on field ")
+             << props[i].getFieldID();
+  if (std::optional<size_t> index = op.getTargetResultIndex())
+    if (*index >= op->getNumResults())
+      return op->emitOpError("inner symbol targets result #")
+             << *index << ", but the operation has only "
+             << op->getNumResults() << " results";
+  return success();
+}
+
+LogicalResult vantric::brell::verifyPortInnerSymsIfPortList(Operation *) {
+  return success();
+}
+
+InnerRefAttr vantric::brell::detail::getInnerRefTo(Operation *op) {
+  Operation *tableOp = op->getParentOp();
+  while (tableOp && !isInnerSymbolTable(tableOp))
+    tableOp = tableOp->getParentOp();
+  if (!tableOp)
+    return {};
+  auto tableName =
+      tableOp->getAttrOfType<StringAttr>(SymbolTable::getSymbolAttrName());
+  StringAttr innerName = InnerSymbolTable::getInnerSymbol(op);
+  if (!tableName || !innerName)
+    return {};
+  return InnerRefAttr::get(tableName, innerName);
+}
+
+/// Calls `verifyInnerRefs` on every user inside `root`; keeps going after a
+/// failure so that every bad reference is reported.
+static LogicalResult verifyUsers(Operation *root, InnerRefNamespace &ns) {
+  bool failed = false;
+  root->walk([&](InnerRefUserOpInterface user) {
+    if (mlir::failed(user.verifyInnerRefs(ns)))
+      failed = true;
+  });
+  return failure(failed);
+}
+
+LogicalResult vantric::brell::detail::verifyInnerSymbolTableTrait(
+    Operation *op) {
+  Operation *parent = op->getParentOp();
+  if (!parent || !InnerRefNamespaceLike::classof(parent))
+    return op->emitError("InnerSymbolTable must have InnerRefNamespace parent");
+  if (failed(verifyPortInnerSymsIfPortList(op)))
+    return failure();
+  // A namespace with the trait verifies all its tables at once; the host's
+  // module cannot, so each table verifies its own contents.
+  if (parent->hasTrait<vantric::brell::OpTrait::InnerRefNamespace>())
+    return success();
+  FailureOr<InnerSymbolTable> table = InnerSymbolTable::buildAndVerify(op);
+  if (failed(table))
+    return failure();
+  InnerSymbolTableCollection tables;
+  tables.insert(std::move(*table));
+  InnerRefNamespace ns(parent, tables, op);
+  return verifyUsers(op, ns);
+}
+
+LogicalResult vantric::brell::detail::verifyInnerRefNamespaceTrait(
+    Operation *op) {
+  InnerSymbolTableCollection tables;
+  bool failed = false;
+  for (Region &region : op->getRegions())
+    for (Block &block : region)
+      for (Operation &child : block) {
+        if (!isInnerSymbolTable(&child))
+          continue;
+        FailureOr<InnerSymbolTable> table =
+            InnerSymbolTable::buildAndVerify(&child);
+        if (mlir::failed(table)) {
+          failed = true;
+          continue;
+        }
+        tables.insert(std::move(*table));
+      }
+  if (failed)
+    return failure();
+  InnerRefNamespace ns(op, tables);
+  return verifyUsers(op, ns);
+}

@@ -1,0 +1,15 @@
+//===- InstanceGraphInterfaces.cpp - Instance graph -----------------------===//
+
+#include "support/InstanceGraphInterfaces.h"
+
+using namespace mlir;
+using namespace vantric::igraph;
+
+#include "support/InstanceGraphInterfaces.cpp.inc"
+
+LogicalResult vantric::igraph::detail::verifyInstanceOpInterface(Operation *op) {
+  auto names = cast<InstanceOpInterface>(op).getReferencedModuleNamesAttr();
+  if (!names || names.empty())
+    return op->emitOpError("expected a non-empty list of referenced modules");
+  return success();
+}

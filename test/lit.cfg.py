@@ -1,0 +1,35 @@
+# -*- Python -*-
+
+import os
+
+import lit.formats
+from lit.llvm import llvm_config
+
+config.name = "OSTREL"
+config.test_format = lit.formats.ShTest(not llvm_config.use_lit_shell)
+config.suffixes = [".mlir"]
+config.excludes = ["Inputs", "CMakeLists.txt", "lit.cfg.py", "lit.site.cfg.py"]
+config.test_source_root = os.path.dirname(__file__)
+config.test_exec_root = os.path.join(config.ostrel_obj_root, "test")
+
+config.substitutions.append(("%PATH%", config.environment["PATH"]))
+config.substitutions.append(("%ostrel_src_root", config.ostrel_src_root))
+
+llvm_config.use_default_substitutions()
+
+from lit.llvm.subst import ToolSubst
+
+tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]
+llvm_config.add_tool_substitutions(
+    ["FileCheck", "not", "count", "split-file"], [config.llvm_tools_dir])
+
+# Every test input that parses and verifies is also printed and read back by
+# the driver itself, through the custom form, the generic form and bytecode.
+# `%ostrel-opt-plain` runs the driver without that, for inputs it would not
+# suit (bytecode written to stdout, deliberately broken files).
+ostrel_opt = os.path.join(config.ostrel_tools_dir, "ostrel-opt")
+config.substitutions.append(("%ostrel-opt-plain", ostrel_opt))
+llvm_config.add_tool_substitutions(
+    [ToolSubst("ostrel-opt", command=ostrel_opt,
+               extra_args=["--verify-roundtrip"])],
+    tool_dirs)

@@ -1,0 +1,177 @@
+//===- DialectTest.cpp - Dialect, types, attributes, designs --------------===//
+
+#include "brell/BrellDialect.h"
+#include "ostrel/OstrelOps.h"
+#include "quon/QuonDialect.h"
+
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/Verifier.h"
+#include "mlir/Parser/Parser.h"
+
+#include "gtest/gtest.h"
+
+using namespace mlir;
+using namespace vantric;
+using namespace vantric::ostrel;
+
+namespace {
+
+class DialectTest : public ::testing::Test {
+protected:
+  DialectTest() { context.loadDialect<OstrelDialect>(); }
+
+  /// Verifies `op`, returning the diagnostics it reported joined by newlines.
+  std::string verifyAndCollect(Operation *op) {
+    std::string messages;
+    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
+      messages += diag.str() + "\n";
+      return success();
+    });
+    (void)verify(op);
+    return messages;
+  }
+
+  MLIRContext context;
+};
+
+TEST_F(DialectTest, LoadingLoadsSiblingsOnce) {
+  EXPECT_NE(context.getLoadedDialect<quon::QuonDialect>(), nullptr);
+  EXPECT_NE(context.getLoadedDialect<brell::BrellDialect>(), nullptr);
+  auto *first = context.getLoadedDialect<OstrelDialect>();
+  EXPECT_EQ(context.getOrLoadDialect<OstrelDialect>(), first);
+}
+
+TEST_F(DialectTest, EveryOperationIsRegistered) {
+  // The operations known so far; each later one joins this list.
+  for (StringRef name : {"ostrel.design"})
+    EXPECT_TRUE(OperationName(name, &context).isRegistered()) << name.str();
+}
+
+TEST_F(DialectTest, EnumerationConversions) {
+  EXPECT_EQ(stringifyDirection(Direction::In), "in");
+  EXPECT_EQ(stringifyDirection(Direction::Out), "out");
+  EXPECT_EQ(stringifyDirection(static_cast<Direction>(7)), "");
+  EXPECT_EQ(symbolizeDirection("out"), Direction::Out);
+  EXPECT_FALSE(symbolizeDirection("In").has_value());
+  EXPECT_EQ(symbolizeDirection(0u), Direction::In);
+  EXPECT_FALSE(symbolizeDirection(2u).has_value());
+  EXPECT_EQ(symbolizePathDirection("child"), PathDirection::Child);
+  EXPECT_EQ(stringifyPathDirection(PathDirection::Parent), "parent");
+}
+
+TEST_F(DialectTest, EnumerationAttributesAreI32IntegerViews) {
+  auto in = DirectionAttr::get(&context, Direction::In);
+  EXPECT_TRUE(isa<IntegerAttr>(in));
+  EXPECT_EQ(in.getValue(), Direction::In);
+  Builder b(&context);
+  EXPECT_FALSE(isa<DirectionAttr>(b.getI64IntegerAttr(0)));
+  EXPECT_FALSE(isa<DirectionAttr>(b.getI32IntegerAttr(2)));
+  EXPECT_TRUE(isa<DirectionAttr>(b.getI32IntegerAttr(1)));
+  EXPECT_TRUE(isa<PathDirectionAttr>(b.getI32IntegerAttr(1)));
+}
+
+TEST_F(DialectTest, PathStepsAreUniqued) {
+  Type scope = ScopeRefType::get(&context);
+  auto child = FlatSymbolRefAttr::get(&context, "a");
+  auto first = PathStepAttr::get(&context, PathDirection::Child, scope, child);
+  auto second = PathStepAttr::get(&context, PathDirection::Child, scope, child);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.getType(), scope);
+  EXPECT_EQ(first.getChild(), child);
+}
+
+TEST_F(DialectTest, PathStepCheckedGetRejectsBadSteps) {
+  std::string message;
+  ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
+    message = diag.str();
+    return success();
+  });
+  auto emitErrorAtUnknown = [&] {
+    return mlir::emitError(UnknownLoc::get(&context));
+  };
+  function_ref<InFlightDiagnostic()> emitError = emitErrorAtUnknown;
+  Type scope = ScopeRefType::get(&context);
+  FlatSymbolRefAttr noChild;
+  EXPECT_FALSE(PathStepAttr::getChecked(emitError, &context,
+                                        PathDirection::Child, scope, noChild));
+  EXPECT_EQ(message, "ostrel.step 'child' must specify an instance name");
+  EXPECT_FALSE(PathStepAttr::getChecked(emitError, &context,
+                                        PathDirection::Parent,
+                                        Type(IntegerType::get(&context, 32)),
+                                        noChild));
+  EXPECT_EQ(message, "ostrel.step type must be an !ostrel.scoperef type");
+}
+
+TEST_F(DialectTest, PortRefTypes) {
+  Type i32 = IntegerType::get(&context, 32);
+  auto in = PortRefType::get(&context, i32, Direction::In);
+  EXPECT_EQ(in, PortRefType::get(&context, TypeAttr::get(i32), Direction::In));
+  EXPECT_NE(in, PortRefType::get(&context, i32, Direction::Out));
+  EXPECT_EQ(in.getPortType(), i32);
+  EXPECT_EQ(in.getDirection(), Direction::In);
+}
+
+TEST_F(DialectTest, OpaqueScopeReferences) {
+  auto ref = brell::InnerRefAttr::get(StringAttr::get(&context, "A"),
+                                      StringAttr::get(&context, "B"));
+  EXPECT_TRUE(isOpaqueScopeRefType(ScopeRefType::get(&context)));
+  EXPECT_FALSE(isOpaqueScopeRefType(ScopeRefType::get(&context, ref)));
+  EXPECT_FALSE(isOpaqueScopeRefType(IntegerType::get(&context, 32)));
+  EXPECT_EQ(ScopeRefType::get(&context, ref).getScopeRef(), ref);
+}
+
+TEST_F(DialectTest, SubElementReplacementKeepsShape) {
+  Type opaque = ScopeRefType::get(&context);
+  EXPECT_EQ(opaque.replaceImmediateSubElements({}, {}), opaque);
+
+  Type i32 = IntegerType::get(&context, 32), i1 = IntegerType::get(&context, 1);
+  Type port = PortRefType::get(&context, i32, Direction::Out);
+  Type replaced = port.replaceImmediateSubElements({TypeAttr::get(i1)}, {});
+  EXPECT_EQ(replaced, PortRefType::get(&context, i1, Direction::Out));
+}
+
+TEST_F(DialectTest, DesignBuiltWithoutBlockFailsVerification) {
+  OpBuilder builder(&context);
+  auto module = ModuleOp::create(builder.getUnknownLoc());
+  builder.setInsertionPointToEnd(module.getBody());
+  auto design = DesignOp::create(builder, builder.getUnknownLoc(), "d");
+  EXPECT_EQ(design.getSymName(), "d");
+  EXPECT_EQ(design.getBody().getBlocks().size(), 0u);
+  EXPECT_NE(verifyAndCollect(module).find(
+                "region #0 ('body') failed to verify constraint: region with "
+                "1 blocks"),
+            std::string::npos);
+  design.getBody().emplaceBlock();
+  EXPECT_EQ(verifyAndCollect(module), "");
+  module->erase();
+}
+
+TEST_F(DialectTest, DesignPropertiesAsAttribute) {
+  OpBuilder builder(&context);
+  DesignOp::Properties props;
+  EXPECT_FALSE(DesignOp::getPropertiesAsAttr(&context, props));
+  props.sym_name = builder.getStringAttr("d");
+  auto dict = dyn_cast_or_null<DictionaryAttr>(
+      DesignOp::getPropertiesAsAttr(&context, props));
+  ASSERT_TRUE(dict);
+  EXPECT_EQ(dict.get("sym_name"), builder.getStringAttr("d"));
+}
+
+using DialectDeathTest = DialectTest;
+
+TEST_F(DialectDeathTest, GenericBuilderWithWrongKindIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  OpBuilder builder(&context);
+  NamedAttribute symName(builder.getStringAttr("sym_name"),
+                         builder.getI32IntegerAttr(5));
+  EXPECT_DEATH(
+      {
+        OperationState state(builder.getUnknownLoc(),
+                             DesignOp::getOperationName());
+        DesignOp::build(builder, state, TypeRange(), ValueRange(), {symName});
+      },
+      "Property conversion failed.");
+}
+
+} // namespace
