@@ -8,6 +8,10 @@ include "ostrel/OstrelInterfaces.td"
 include "ostrel/OstrelTypes.td"
 
 include "brell/BrellOpInterfaces.td"
+include "pavix/PavixDialect.td"
+include "quon/QuonDialect.td"
+include "support/InstanceGraphInterfaces.td"
+include "tamb/TambDialect.td"
 include "mlir/IR/BuiltinAttributes.td"
 include "mlir/IR/OpAsmInterface.td"
 include "mlir/IR/OpBase.td"
@@ -69,6 +73,71 @@ def DesignOp : Ostrel_Op<"design", [
 //===----------------------------------------------------------------------===//
 // Classes and containers
 //===----------------------------------------------------------------------===//
+
+def ClassOp : Ostrel_Op<"class", [
+    SingleBlock, NoTerminator, HasParent<"DesignOp">,
+    IsolatedFromAbove,
+    DeclareOpInterfaceMethods<RegionKindInterface>,
+    InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
+    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>]> {
+  let summary = "A class: a unit with ports, wires, variables and methods";
+  let description = [{
+    A named, isolated unit directly inside a design. Its body is a graph
+    region holding ports, wires, variables, instances, paths, port accesses
+    and methods. The optional string is a display name; the inner symbol is
+    the name every reference uses.
+
+    ```mlir
+    ostrel.class "adder" sym @Adder {
+      %in = ostrel.port.input "in" sym @in : i32
+    }
+    ```
+  }];
+  let arguments = (ins InnerSymProp:$inner_sym, OptionalAttr<StrAttr>:$name);
+  let regions = (region SizedRegion<1>:$body);
+  let assemblyFormat = [{
+    ($name^)? `sym` $inner_sym attr-dict-with-keyword $body
+  }];
+}
+
+def ContainerOp : Ostrel_Op<"container", [
+    SingleBlock, NoTerminator, NoRegionArguments,
+    HasParent<"DesignOp, ClassOp">,
+    InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
+    IsolatedFromAbove,
+    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>,
+    DeclareOpInterfaceMethods<RegionKindInterface>]> {
+  let summary = "A container: a unit of ports, wires and instances";
+  let description = [{
+    A named, isolated unit inside a design or a class. Its body is a graph
+    region like a class body, without methods. `top_level` marks a
+    top-level container.
+
+    ```mlir
+    ostrel.container sym @Core top_level {
+      %a = ostrel.instance @a, <@top::@Adder>
+    }
+    ```
+  }];
+  let arguments = (ins InnerSymProp:$inner_sym, UnitAttr:$isTopLevel,
+                       OptionalAttr<StrAttr>:$name);
+  let regions = (region SizedRegion<1>:$body);
+  let assemblyFormat = [{
+    ($name^)? `sym` $inner_sym (`top_level` $isTopLevel^)?
+    attr-dict-with-keyword $body
+  }];
+  let skipDefaultBuilders = 1;
+  let builders = [
+    OpBuilder<(ins "::llvm::StringRef":$innerSym, "bool":$isTopLevel,
+                   "::mlir::StringAttr":$name), [{
+      build($_builder, $_state,
+            ::vantric::brell::InnerSymAttr::get($_builder.getStringAttr(innerSym)),
+            isTopLevel, name);
+    }]>,
+    OpBuilder<(ins "::vantric::brell::InnerSymAttr":$innerSym,
+                   "bool":$isTopLevel, "::mlir::StringAttr":$name)>
+  ];
+}
 
 //===----------------------------------------------------------------------===//
 // Instances

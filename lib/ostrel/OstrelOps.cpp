@@ -53,6 +53,32 @@ Operation *vantric::ostrel::detail::lookupInnerSymInScope(Block *body,
 //===----------------------------------------------------------------------===//
 
 //===----------------------------------------------------------------------===//
+// ClassOp and ContainerOp
+
+RegionKind ClassOp::getRegionKind(unsigned) { return RegionKind::Graph; }
+
+StringAttr ClassOp::getModuleNameAttr() { return getNameAttr(); }
+
+RegionKind ContainerOp::getRegionKind(unsigned) { return RegionKind::Graph; }
+
+StringAttr ContainerOp::getModuleNameAttr() {
+  InnerSymAttr sym = getInnerSymAttr();
+  return sym ? sym.getSymName() : StringAttr();
+}
+
+void ContainerOp::build(OpBuilder &builder, OperationState &state,
+                        InnerSymAttr innerSym, bool isTopLevel,
+                        StringAttr name) {
+  Properties &props = state.getOrAddProperties<Properties>();
+  props.inner_sym = innerSym;
+  if (isTopLevel)
+    props.isTopLevel = builder.getUnitAttr();
+  if (name)
+    props.name = name;
+  state.addRegion()->emplaceBlock();
+}
+
+//===----------------------------------------------------------------------===//
 // Ports and variables
 //===----------------------------------------------------------------------===//
 
