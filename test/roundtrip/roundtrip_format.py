@@ -1,0 +1,63 @@
+# A lit test format that turns every `.mlir` test of the suite into a
+# round-trip test: `ostrel-roundtrip` reads the file (each split when a RUN
+# line uses --split-input-file) and checks, for every input that parses and
+# verifies, that the custom print is a fixed point and that the generic form
+# and the bytecode read back to the same custom print. A new test file is
+# covered by being added; it needs no RUN line of its own for this.
+#
+# The tests are named `roundtrip/<path of the test file>`; run one with
+#   lit <build>/test --filter 'roundtrip/dialect/design.mlir'
+
+import os
+import re
+
+import lit.formats.base
+import lit.Test
+import lit.util
+
+# Directories that hold no test inputs of their own.
+_SKIPPED_DIRS = {"Inputs", "Output", "roundtrip"}
+_RUN_LINE = re.compile(r"^\s*//\s*RUN:(.*)$", re.MULTILINE)
+
+
+class RoundTripFormat(lit.formats.base.TestFormat):
+    def __init__(self, tool):
+        self.tool = tool
+
+    def getTestsInDirectory(self, testSuite, path_in_suite, litConfig,
+                            localConfig):
+        root = testSuite.getSourcePath(())
+        for dirpath, dirnames, filenames in os.walk(root):
+            dirnames[:] = sorted(d for d in dirnames
+                                 if d not in _SKIPPED_DIRS
+                                 and not d.startswith("."))
+            for filename in sorted(filenames):
+                if not filename.endswith(".mlir"):
+                    continue
+                rel = os.path.relpath(os.path.join(dirpath, filename), root)
+                yield lit.Test.Test(testSuite,
+                                    path_in_suite + tuple(rel.split(os.sep)),
+                                    localConfig)
+
+    def execute(self, test, litConfig):
+        # The name is roundtrip/<path>: the file itself is <path>.
+        source = test.suite.getSourcePath(test.path_in_suite[1:])
+        with open(source, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        command = [self.tool]
+        if any("split-input-file" in run for run in _RUN_LINE.findall(text)):
+            command.append("--split-input-file")
+        command.append(source)
+        try:
+            out, err, code = lit.util.executeCommand(
+                command, timeout=litConfig.maxIndividualTestTime)
+        except lit.util.ExecuteCommandTimeoutException:
+            return lit.Test.Result(lit.Test.TIMEOUT, "timed out")
+        output = "$ " + " ".join(command) + "\n" + out + err
+        if code != 0:
+            return lit.Test.Result(lit.Test.FAIL, output)
+        # A file of error cases only has nothing to round-trip.
+        if re.search(r": 0 checked, \d+ skipped, 0 failed$", out,
+                     re.MULTILINE):
+            return lit.Test.Result(lit.Test.UNSUPPORTED, output)
+        return lit.Test.Result(lit.Test.PASS, output)
