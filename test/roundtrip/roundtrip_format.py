@@ -18,6 +18,7 @@ import lit.util
 # Directories that hold no test inputs of their own.
 _SKIPPED_DIRS = {"Inputs", "Output", "roundtrip"}
 _RUN_LINE = re.compile(r"^\s*//\s*RUN:(.*)$", re.MULTILINE)
+_XFAIL = re.compile(r"^\s*//\s*XFAIL:\s*\*\s*$", re.MULTILINE)
 
 
 class RoundTripFormat(lit.formats.base.TestFormat):
@@ -54,6 +55,11 @@ class RoundTripFormat(lit.formats.base.TestFormat):
         except lit.util.ExecuteCommandTimeoutException:
             return lit.Test.Result(lit.Test.TIMEOUT, "timed out")
         output = "$ " + " ".join(command) + "\n" + out + err
+        # A known fault, marked `XFAIL: *` in the file, is expected to fail
+        # here too.
+        if _XFAIL.search(text):
+            return lit.Test.Result(
+                lit.Test.XFAIL if code != 0 else lit.Test.XPASS, output)
         if code != 0:
             return lit.Test.Result(lit.Test.FAIL, output)
         # A file of error cases only has nothing to round-trip.

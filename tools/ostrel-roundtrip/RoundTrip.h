@@ -41,6 +41,8 @@ struct CheckOptions {
 std::string printCustom(mlir::Operation *op, bool withLocations);
 
 /// Parses `text` (or bytecode) into a module of `context`, verifying it.
+/// Text must be followed by a NUL byte, as in a `std::string`: the lexer
+/// reads it.
 /// Returns null on failure; diagnostics go to the context's handlers.
 /// Locations not given in the text name `sourceName`.
 mlir::OwningOpRef<mlir::ModuleOp>

@@ -1,0 +1,34 @@
+//===- FuzzCommon.h - Shared driver of the ostrel fuzz targets --*- C++ -*-===//
+//
+// Each fuzz target hands its input to `checkInput`: the input is read (text
+// or bytecode) and verified in a fresh context; whatever fails to read or
+// verify must only produce diagnostics. Valid input must then pass every
+// round-trip check, before and after canonicalisation; a failed check aborts
+// the process so that libFuzzer records the input.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef OSTREL_FUZZ_FUZZCOMMON_H
+#define OSTREL_FUZZ_FUZZCOMMON_H
+
+#include "mlir/IR/DialectRegistry.h"
+#include "llvm/ADT/StringRef.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vantric::ostrel::fuzz {
+
+/// The registry of every dialect the tools know, built once.
+const mlir::DialectRegistry &getRegistry();
+
+/// Inputs longer than this are ignored: they only slow the search down.
+constexpr size_t kMaxInputSize = 64 * 1024;
+
+/// Reads, verifies and, when valid, round-trips `input`. Aborts on a failed
+/// round-trip check.
+void checkInput(llvm::StringRef input);
+
+} // namespace vantric::ostrel::fuzz
+
+#endif // OSTREL_FUZZ_FUZZCOMMON_H

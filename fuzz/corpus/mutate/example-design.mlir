@@ -1,0 +1,2 @@
+ostrel.design @top {
+}

@@ -1,0 +1,1 @@
+"test.op"() {a = #ostrel.step<parent : i32>} : () -> ()

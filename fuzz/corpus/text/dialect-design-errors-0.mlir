@@ -1,0 +1,1 @@
+ostrel.design @d attributes {sym_name = 5} {}

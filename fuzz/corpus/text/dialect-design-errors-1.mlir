@@ -1,0 +1,1 @@
+ostrel.design d {}

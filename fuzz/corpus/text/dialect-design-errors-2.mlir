@@ -1,0 +1,6 @@
+ostrel.design @d {
+^bb0:
+  "test.x"() : () -> ()
+^bb1:
+  "test.y"() : () -> ()
+}

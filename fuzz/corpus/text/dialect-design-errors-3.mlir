@@ -1,0 +1,2 @@
+%x = "test.value"() : () -> i32
+"ostrel.design"(%x) <{sym_name = "d"}> ({}) : (i32) -> ()

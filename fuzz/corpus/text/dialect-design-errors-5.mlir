@@ -1,0 +1,1 @@
+"ostrel.design"() <{sym_name = "d"}> ({}) : () -> ()

@@ -1,0 +1,3 @@
+"test.holder"() ({
+  ostrel.design @d {}
+}) : () -> ()

@@ -1,0 +1,1 @@
+"test.op"() {a = !ostrel.portref<inout i32>} : () -> ()

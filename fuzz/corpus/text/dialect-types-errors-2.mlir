@@ -1,0 +1,1 @@
+"test.op"() {a = !ostrel.portref<5 i32>} : () -> ()

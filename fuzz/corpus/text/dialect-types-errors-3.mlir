@@ -1,0 +1,1 @@
+"test.op"() {a = !ostrel.portref<in 5>} : () -> ()

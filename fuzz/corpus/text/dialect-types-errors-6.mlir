@@ -1,0 +1,1 @@
+"test.op"() {a = !ostrel.scoperef<5>} : () -> ()
