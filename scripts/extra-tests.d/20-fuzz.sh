@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A bounded run of each fuzz target of the sanitizer build ("$BUILD_DIR-asan",
+# built by 10-sanitizers.sh; built here if missing). Each target starts from
+# the committed corpus in fuzz/corpus plus seeds made from the current test
+# inputs, runs for FUZZ_SECONDS (default 60) and counts as failed on any
+# crash, leak, timeout or sanitizer report; the input that caused it is kept
+# in "$BUILD_DIR-asan/fuzz-artifacts". Last line: "N passed, N failed".
+set -uo pipefail
+source "$(dirname "$0")/common.bash"
+
+seconds="${FUZZ_SECONDS:-60}"
+asan_build="$main_build-asan"
+if ! configure_and_build "$asan_build" \
+    -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON; then
+  echo "fuzzer build failed"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+seeds="$asan_build/fuzz-seeds"
+artifacts="$asan_build/fuzz-artifacts"
+mkdir -p "$artifacts"
+python3 "$root/fuzz/update-corpus.py" --ostrel-opt "$main_build/bin/ostrel-opt" \
+  --out "$seeds" || failed=$((failed + 1))
+
+for target in text:text bytecode:bytecode mutate:mutate; do
+  name="${target%%:*}"
+  kind="${target##*:}"
+  binary="$asan_build/bin/ostrel-$name-fuzzer"
+  work="$asan_build/fuzz-corpus/$name"
+  mkdir -p "$work"
+  echo "== ostrel-$name-fuzzer: $seconds s"
+  log="$artifacts/ostrel-$name-fuzzer.log"
+  "$binary" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+    -dict="$root/fuzz/ostrel.dict" -artifact_prefix="$artifacts/$name-" \
+    "$work" "$root/fuzz/corpus/$kind" "$seeds/$kind" > "$log" 2>&1
+  status=$?
+  grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log"
+  if [ "$status" -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "ostrel-$name-fuzzer failed (exit code $status):"
+    tail -60 "$log"
+  fi
+done
+
+summary

@@ -1,0 +1,61 @@
+# Shared by the scripts of this directory (sourced, not run: scripts/test.sh
+# runs only the *.sh files here).
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+main_build="${BUILD_DIR:-$root/build}"
+llvm_bin="$(llvm-config-22 --bindir)"
+export ASAN_SYMBOLIZER_PATH="$llvm_bin/llvm-symbolizer"
+export TSAN_SYMBOLIZER_PATH="$llvm_bin/llvm-symbolizer"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+passed=0
+failed=0
+
+# Configures (the first time, with the given CMake options) and builds a
+# build directory; re-applies the options if the directory was configured
+# without them.
+configure_and_build() {
+  local dir="$1"
+  shift
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    cmake "$@" "$dir" > /dev/null || return 1
+  fi
+  bash "$root/scripts/build.sh" "$dir" "$@"
+}
+
+# Runs lit on the given directories and adds its counts.
+run_lit() {
+  local log
+  log="$(mktemp)"
+  "$llvm_bin/lit" -sv "$@" 2>&1 | tee "$log"
+  local p f u
+  p=$(grep -E '^\s*Passed\s*:' "$log" | grep -oE '[0-9]+' | head -1)
+  f=$(grep -E '^\s*Failed\s*:' "$log" | grep -oE '[0-9]+' | head -1)
+  u=$(grep -E '^\s*Unresolved\s*:' "$log" | grep -oE '[0-9]+' | head -1)
+  passed=$((passed + ${p:-0}))
+  failed=$((failed + ${f:-0} + ${u:-0}))
+  if [ -z "${p:-}" ]; then failed=$((failed + 1)); fi
+  rm -f "$log"
+}
+
+# Runs every GoogleTest binary of a build directory and adds its counts.
+run_gtests() {
+  local log test status p f
+  log="$(mktemp)"
+  for test in "$1"/unittests/*-tests; do
+    [ -x "$test" ] || continue
+    "$test" --gtest_brief=1 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
+    p=$(grep -E '^\[  PASSED  \]' "$log" | grep -oE '[0-9]+' | head -1)
+    f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$log" | grep -oE '[0-9]+' | head -1)
+    passed=$((passed + ${p:-0}))
+    failed=$((failed + ${f:-0}))
+    if [ "$status" -ne 0 ] && [ -z "${f:-}" ]; then failed=$((failed + 1)); fi
+  done
+  rm -f "$log"
+}
+
+summary() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
