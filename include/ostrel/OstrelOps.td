@@ -249,16 +249,292 @@ def PathOp : Ostrel_Op<"path", [
 // Methods, calls and returns
 //===----------------------------------------------------------------------===//
 
+// The values methods, calls and blocks pass around. MLIR 22 has no builtin
+// token type, so no type is excluded.
+def Ostrel_AnyNonTokenType : Type<CPred<"true">, "any non-token type">;
+
+// A method or dataflow method: a named body with a function type and
+// argument names, written `<mnemonic> @name(%a: i32)  -> i32 {...}`.
+class Ostrel_MethodOpBase<string mnemonic, list<Trait> traits>
+    : Ostrel_Op<mnemonic, traits> {
+  let arguments = (ins InnerSymProp:$inner_sym,
+                       TypeAttrOf<FunctionType>:$function_type,
+                       ArrayAttr:$argNames,
+                       OptionalAttr<DictArrayAttr>:$arg_attrs,
+                       OptionalAttr<DictArrayAttr>:$res_attrs);
+  let hasCustomAssemblyFormat = 1;
+  let extraClassDefinition = [{
+    ::mlir::ParseResult $cppClass::parse(::mlir::OpAsmParser &parser,
+                                         ::mlir::OperationState &result) {
+      return parseMethodLikeOp<$cppClass>(parser, result);
+    }
+    void $cppClass::print(::mlir::OpAsmPrinter &printer) {
+      printMethodLikeOp(*this, printer);
+    }
+    void $cppClass::getAsmBlockArgumentNames(
+        ::mlir::Region &region, ::mlir::OpAsmSetValueNameFn setNameFn) {
+      nameArgumentsAfter(getArgNamesAttr(), region, setNameFn);
+    }
+  }];
+}
+
+def MethodOp : Ostrel_MethodOpBase<"method", [
+    HasParent<"ClassOp">, AutomaticAllocationScope,
+    DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmBlockArgumentNames"]>,
+    IsolatedFromAbove, InnerSymbolOpInterface, MethodLikeOpInterface]> {
+  let summary = "A method of a class";
+  let description = [{
+    A callable unit of a class. Its body is an ordinary control-flow region
+    whose entry block's arguments are the method's arguments; `ostrel.return`
+    ends it. Calls can name only this kind of method.
+
+    ```mlir
+    ostrel.method @add(%a: i32, %b: i32)  -> i32 {
+      ostrel.return %a : i32
+    }
+    ```
+  }];
+  let regions = (region AnyRegion:$body);
+}
+
+def DataflowMethodOp : Ostrel_MethodOpBase<"method.df", [
+    SingleBlock, SingleBlockImplicitTerminator<"ReturnOp">,
+    HasParent<"ClassOp">,
+    DeclareOpInterfaceMethods<RegionKindInterface>,
+    FineGrainedDataflowRegionOpInterface,
+    DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmBlockArgumentNames"]>,
+    IsolatedFromAbove, InnerSymbolOpInterface, MethodLikeOpInterface]> {
+  let summary = "A dataflow method of a class";
+  let description = [{
+    A method whose body is a single-block graph region: an unordered
+    dataflow netlist in which a value may be used above its definition. The
+    block ends with `ostrel.return`.
+
+    ```mlir
+    ostrel.method.df @step(%x: i32)  -> i32 {
+      ostrel.return %x : i32
+    }
+    ```
+  }];
+  let regions = (region SizedRegion<1>:$body);
+}
+
+// A terminator handing values back to its parent:
+// `<mnemonic> %a, %b : i32, i1`.
+class Ostrel_ReturnOpBase<string mnemonic, list<Trait> traits>
+    : Ostrel_Op<mnemonic, !listconcat(traits, [
+        Pure,
+        DeclareOpInterfaceMethods<RegionBranchTerminatorOpInterface,
+                                  ["getSuccessorRegions"]>,
+        ReturnLike, Terminator])> {
+  let arguments = (ins Variadic<Ostrel_AnyNonTokenType>:$retValues);
+  let builders = [
+    OpBuilder<(ins), [{
+      build($_builder, $_state, ::mlir::ValueRange());
+    }]>
+  ];
+  let assemblyFormat = [{
+    ($retValues^)? attr-dict (`:` type($retValues)^)?
+  }];
+  let hasVerifier = 1;
+}
+
+def ReturnOp : Ostrel_ReturnOpBase<"return", [
+    HasParent<"MethodOp, DataflowMethodOp">]> {
+  let summary = "Returns from a method";
+  let description = [{
+    Ends a method body, handing back values of the method's result types.
+
+    ```mlir
+    ostrel.return %s, %v : i32, i1
+    ```
+  }];
+}
+
+def CallOp : Ostrel_Op<"call", [
+    DeclareOpInterfaceMethods<InnerRefUserOpInterface>,
+    DeclareOpInterfaceMethods<ArgAndResultAttrsOpInterface>,
+    DeclareOpInterfaceMethods<CallOpInterface,
+                              ["resolveCallable", "resolveCallableInTable"]>]> {
+  let summary = "Calls a method by inner reference";
+  let description = [{
+    Calls the method the inner reference names. The operand and result
+    types are written at the call site; the reference must name an
+    `ostrel.method` of the design.
+
+    ```mlir
+    %r = ostrel.call <@top::@add>(%x, %y) : (i32, i32) -> i32
+    ```
+  }];
+  let arguments = (ins InnerRefProp:$callee,
+                       Variadic<Ostrel_AnyNonTokenType>:$operands);
+  let results = (outs Variadic<Ostrel_AnyNonTokenType>);
+  let assemblyFormat = [{
+    $callee `(` $operands `)` attr-dict `:` functional-type($operands, results)
+  }];
+  let extraClassDeclaration = [{
+    /// The called method, or null when the callee names nothing or an
+    /// operation other than an `ostrel.method`.
+    MethodOp getTarget(const ::vantric::brell::InnerRefNamespace &ns);
+  }];
+}
+
 //===----------------------------------------------------------------------===//
 // Static blocks
 //===----------------------------------------------------------------------===//
+
+def Ostrel_ThreadCountAttr : ConfinedAttr<I64Attr, [IntMinValue<1>]>;
+
+// A static block: inputs bound to the arguments of its single body block,
+// outputs returned by `ostrel.sblock.return`, and an optional thread limit.
+class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits>
+    : Ostrel_Op<mnemonic, !listconcat([
+        SingleBlock, SingleBlockImplicitTerminator<"BlockReturnOp">],
+        traits, [
+        AutomaticAllocationScope,
+        DeclareOpInterfaceMethods<BlockOpInterface>])> {
+  let arguments = (ins Variadic<Ostrel_AnyNonTokenType>:$inputs,
+                       OptionalAttr<Ostrel_ThreadCountAttr>:$maxThreads);
+  let results = (outs Variadic<Ostrel_AnyNonTokenType>:$outputs);
+  let regions = (region SizedRegion<1>:$body);
+  let hasCustomAssemblyFormat = 1;
+  let hasVerifier = 1;
+  let skipDefaultBuilders = 1;
+  let builders = [
+    OpBuilder<(ins "::mlir::TypeRange":$outputs, "::mlir::ValueRange":$inputs,
+                   "::mlir::IntegerAttr":$maxThreads)>
+  ];
+  let extraClassDefinition = [{
+    ::mlir::ParseResult $cppClass::parse(::mlir::OpAsmParser &parser,
+                                         ::mlir::OperationState &result) {
+      return parseStaticBlockOp<$cppClass>(parser, result);
+    }
+    void $cppClass::print(::mlir::OpAsmPrinter &printer) {
+      printStaticBlockOp(*this, printer);
+    }
+  }];
+}
+
+def StaticBlockOp : Ostrel_StaticBlockOpBase<"sblock", []> {
+  let summary = "A static block";
+  let description = [{
+    A single-block region of work whose inputs are bound to its block
+    arguments and whose outputs are the values its terminator returns. The
+    body may also use values defined outside.
+
+    ```mlir
+    %r = ostrel.sblock(%a : i32 = %x) -> i32 attributes {maxThreads = 2 : i64} {
+      ostrel.sblock.return %a : i32
+    }
+    ```
+  }];
+}
+
+def IsolatedStaticBlockOp
+    : Ostrel_StaticBlockOpBase<"sblock.isolated", [IsolatedFromAbove]> {
+  let summary = "A static block isolated from above";
+  let description = [{
+    A static block whose body sees only its block arguments and what it
+    defines itself.
+
+    ```mlir
+    %r = ostrel.sblock.isolated(%a : i32 = %x) -> i32 {
+      ostrel.sblock.return %a : i32
+    }
+    ```
+  }];
+}
+
+def TambBlockOp : Ostrel_StaticBlockOpBase<"sblock.tamb", [IsolatedFromAbove]> {
+  let summary = "An isolated static block with dataflow-control values";
+  let description = [{
+    An isolated static block whose inputs and outputs are `!tamb.value`
+    types. Each block argument carries the inner type of its input, and the
+    terminator returns the inner types of the outputs.
+
+    ```mlir
+    %r = ostrel.sblock.tamb(%a : !tamb.value<i32> = %x) -> !tamb.value<i32> {
+      ostrel.sblock.return %a : i32
+    }
+    ```
+  }];
+}
+
+def BlockReturnOp : Ostrel_ReturnOpBase<"sblock.return", [
+    HasParent<"StaticBlockOp, IsolatedStaticBlockOp, TambBlockOp">]> {
+  let summary = "Returns the outputs of a static block";
+  let description = [{
+    Ends a static block body; its operands become the block's results.
+
+    ```mlir
+    ostrel.sblock.return %v : i32
+    ```
+  }];
+}
 
 //===----------------------------------------------------------------------===//
 // Inline static block markers
 //===----------------------------------------------------------------------===//
 
+// A marker delimiting a static block written in line in a method body.
+class Ostrel_InlineMarkerOpBase<string mnemonic>
+    : Ostrel_Op<mnemonic, [HasParent<"MethodOp">]> {
+  let builders = [
+    OpBuilder<(ins), [{
+      build($_builder, $_state, ::mlir::TypeRange());
+    }]>
+  ];
+  let assemblyFormat = "attr-dict";
+}
+
+def InlineStaticBlockBeginOp
+    : Ostrel_InlineMarkerOpBase<"sblock.inline.begin"> {
+  let summary = "Opens an inline static block";
+  let description = [{
+    Marks the start of a stretch of a method body that forms a static block
+    without a region of its own; `ostrel.sblock.inline.end` closes it.
+
+    ```mlir
+    ostrel.sblock.inline.begin
+    ostrel.sblock.inline.end
+    ```
+  }];
+  let extraClassDeclaration = [{
+    /// The first end marker at or after this one in its block, or null.
+    InlineStaticBlockEndOp getEndOp();
+  }];
+}
+
+def InlineStaticBlockEndOp : Ostrel_InlineMarkerOpBase<"sblock.inline.end"> {
+  let summary = "Closes an inline static block";
+  let description = [{
+    Marks the end of a stretch opened by `ostrel.sblock.inline.begin`.
+  }];
+  let extraClassDeclaration = [{
+    /// The nearest begin marker at or before this one in its block, or null.
+    InlineStaticBlockBeginOp getBeginOp();
+  }];
+}
+
 //===----------------------------------------------------------------------===//
 // Pipeline header
 //===----------------------------------------------------------------------===//
+
+def PipelineHeaderOp : Ostrel_Op<"pipeline.header", [
+    Pure, DeclareOpInterfaceMethods<InferTypeOpInterface>,
+    DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]> {
+  let summary = "The control signals of a pipeline";
+  let description = [{
+    Yields the clock, reset, go and stall signals of a pipeline. The types
+    are fixed and not written.
+
+    ```mlir
+    %clock, %reset, %go, %stall = ostrel.pipeline.header
+    ```
+  }];
+  let results = (outs ClockTypeConstraint:$clock, I1:$reset, I1:$go,
+                      I1:$stall);
+  let assemblyFormat = "attr-dict";
+}
 
 #endif // OSTREL_OPS_TD

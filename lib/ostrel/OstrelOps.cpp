@@ -13,6 +13,7 @@
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/OpImplementation.h"
 #include "mlir/IR/PatternMatch.h"
+#include "llvm/ADT/StringExtras.h"
 
 using namespace mlir;
 using namespace vantric;
@@ -324,6 +325,471 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
 //===----------------------------------------------------------------------===//
 // Methods and blocks
 //===----------------------------------------------------------------------===//
+
+//===----------------------------------------------------------------------===//
+// Method-like syntax, shared by MethodOp and DataflowMethodOp
+//
+//   ostrel.method @name(%a: i32, %b: i1)  -> (i32, i1) attributes {...} {...}
+
+/// Whether `name` can be written after "%" and reads back as itself.
+static bool isPrintableArgName(StringRef name) {
+  if (name.empty() || llvm::isDigit(name.front()))
+    return false;
+  return llvm::all_of(name, [](char c) {
+    return llvm::isAlnum(c) || c == '$' || c == '.' || c == '_' || c == '-';
+  });
+}
+
+/// The name an argument is stored under: its SSA name without the "%", or
+/// the empty string for a numbered argument.
+static StringAttr getStoredArgName(MLIRContext *context,
+                                   const OpAsmParser::Argument &arg) {
+  StringRef name = arg.ssaName.name.drop_front();
+  if (!name.empty() && llvm::isDigit(name.front()))
+    name = "";
+  return StringAttr::get(context, name);
+}
+
+/// Proposes the non-empty entries of `argNames` as the names of the entry
+/// block's arguments. Entries past the arguments or of another kind are
+/// ignored.
+static void nameArgumentsAfter(ArrayAttr argNames, Region &region,
+                               OpAsmSetValueNameFn setNameFn) {
+  if (!argNames || region.empty())
+    return;
+  Block &entry = region.front();
+  size_t count = std::min<size_t>(argNames.size(), entry.getNumArguments());
+  for (size_t i = 0; i < count; ++i) {
+    auto name = dyn_cast<StringAttr>(argNames[i]);
+    if (name && !name.empty())
+      setNameFn(entry.getArgument(i), name.getValue());
+  }
+}
+
+/// The function type of a method, or null when the property is missing or
+/// malformed.
+static FunctionType getFunctionTypeOrNull(TypeAttr attr) {
+  return attr ? dyn_cast<FunctionType>(attr.getValue()) : FunctionType();
+}
+
+template <typename OpT>
+static ParseResult parseMethodLikeOp(OpAsmParser &parser,
+                                     OperationState &result) {
+  MLIRContext *context = parser.getContext();
+  StringAttr symName;
+  SmallVector<OpAsmParser::Argument> args;
+  SmallVector<Type> resultTypes;
+  if (parser.parseSymbolName(symName) ||
+      parser.parseArgumentList(args, OpAsmParser::Delimiter::Paren,
+                               /*allowType=*/true, /*allowAttrs=*/false) ||
+      parser.parseOptionalArrowTypeList(resultTypes))
+    return failure();
+
+  SMLoc attrLoc = parser.getCurrentLocation();
+  if (parser.parseOptionalAttrDictWithKeyword(result.attributes) ||
+      failed(OpT::verifyInherentAttrs(result.name, result.attributes, [&] {
+        return parser.emitError(attrLoc)
+               << "'" << result.name.getStringRef() << "' op ";
+      })))
+    return failure();
+
+  // The header is authoritative for what it spells out.
+  SmallVector<Attribute> argNames;
+  SmallVector<Type> argTypes;
+  for (const OpAsmParser::Argument &arg : args) {
+    argNames.push_back(getStoredArgName(context, arg));
+    argTypes.push_back(arg.type);
+  }
+  auto &props = result.getOrAddProperties<typename OpT::Properties>();
+  props.inner_sym = InnerSymAttr::get(symName);
+  props.argNames = ArrayAttr::get(context, argNames);
+  props.function_type =
+      TypeAttr::get(FunctionType::get(context, argTypes, resultTypes));
+  for (StringAttr name : {OpT::getInnerSymAttrName(result.name),
+                          OpT::getArgNamesAttrName(result.name),
+                          OpT::getFunctionTypeAttrName(result.name)})
+    result.attributes.erase(name);
+
+  // A method may have no body: then only the header is written.
+  Region *body = result.addRegion();
+  OptionalParseResult parsedBody =
+      parser.parseOptionalRegion(*body, args, /*enableNameShadowing=*/false);
+  if (parsedBody.has_value() && failed(*parsedBody))
+    return failure();
+  return success();
+}
+
+/// Writes the arguments of a method without a body from its function type,
+/// named after `argNames` where the name reads back.
+static void printBodilessArguments(OpAsmPrinter &printer, FunctionType type,
+                                   ArrayAttr argNames) {
+  llvm::interleaveComma(llvm::enumerate(type.getInputs()), printer,
+                        [&](auto indexed) {
+                          auto [index, argType] = indexed;
+                          StringAttr name;
+                          if (argNames && index < argNames.size())
+                            name = dyn_cast<StringAttr>(argNames[index]);
+                          printer << '%';
+                          if (name && isPrintableArgName(name.getValue()))
+                            printer << name.getValue();
+                          else
+                            printer << index;
+                          printer << ": " << argType;
+                        });
+}
+
+template <typename OpT>
+static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
+  printer << ' ';
+  if (InnerSymAttr sym = op.getInnerSymAttr())
+    if (StringAttr name = sym.getSymName())
+      printer.printSymbolName(name.getValue());
+
+  Region &body = op.getBody();
+  FunctionType type = getFunctionTypeOrNull(op.getFunctionTypeAttr());
+  printer << '(';
+  if (!body.empty())
+    llvm::interleaveComma(
+        body.getArguments(), printer,
+        [&](BlockArgument arg) { printer.printRegionArgument(arg); });
+  else if (type)
+    printBodilessArguments(printer, type, op.getArgNamesAttr());
+  printer << ") ";
+  printer.printArrowTypeList(type ? type.getResults() : ArrayRef<Type>());
+
+  // `arg_attrs` and `res_attrs` have no syntax of their own: they are kept
+  // in the dictionary.
+  printer.printOptionalAttrDictWithKeyword(
+      op->getAttrDictionary().getValue(),
+      {op.getArgNamesAttrName(), op.getFunctionTypeAttrName(),
+       op.getInnerSymAttrName()});
+  if (body.empty())
+    return;
+  printer << ' ';
+  printer.printRegion(body, /*printEntryBlockArgs=*/false,
+                      /*printBlockTerminators=*/true);
+}
+
+//===----------------------------------------------------------------------===//
+// MethodOp and DataflowMethodOp
+
+RegionKind DataflowMethodOp::getRegionKind(unsigned) {
+  return RegionKind::Graph;
+}
+
+//===----------------------------------------------------------------------===//
+// ReturnOp and BlockReturnOp
+
+/// The successor of a terminator that leaves its region: the parent, whose
+/// results take the returned values.
+static void addParentSuccessor(Operation *terminator,
+                               SmallVectorImpl<RegionSuccessor> &regions) {
+  if (Operation *parent = terminator->getParentOp())
+    regions.emplace_back(parent, parent->getResults());
+}
+
+void ReturnOp::getSuccessorRegions(ArrayRef<Attribute>,
+                                   SmallVectorImpl<RegionSuccessor> &regions) {
+  addParentSuccessor(*this, regions);
+}
+
+LogicalResult ReturnOp::verify() {
+  auto method = cast<MethodLikeOpInterface>((*this)->getParentOp());
+  ArrayRef<Type> results = method.getFunctionType().getResults();
+  if (getNumOperands() != results.size())
+    return emitOpError(
+        "must have the same number of operands as the method has results");
+  for (auto [value, expected] : llvm::zip_equal(getRetValues(), results))
+    if (value.getType() != expected)
+      return emitOpError("operand type (")
+             << value.getType() << ") must match function return type ("
+             << expected << ")";
+  return success();
+}
+
+void BlockReturnOp::getSuccessorRegions(
+    ArrayRef<Attribute>, SmallVectorImpl<RegionSuccessor> &regions) {
+  addParentSuccessor(*this, regions);
+}
+
+LogicalResult BlockReturnOp::verify() {
+  auto block = dyn_cast_or_null<BlockOpInterface>((*this)->getParentOp());
+  if (!block)
+    return emitOpError("must be nested in a block");
+  if (getNumOperands() != block->getNumResults())
+    return emitOpError("number of operands must match number of block outputs");
+  SmallVector<Type, 6> expected = block.getInternalResultTypes();
+  for (auto [value, type] : llvm::zip(getRetValues(), expected))
+    if (value.getType() != type)
+      return emitOpError(
+                 "operand type must match parent block output type. Expected ")
+             << type << " got " << value.getType();
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// CallOp
+
+MethodOp CallOp::getTarget(const InnerRefNamespace &ns) {
+  InnerRefAttr callee = getCalleeAttr();
+  return callee ? ns.lookupOp<MethodOp>(callee) : MethodOp();
+}
+
+LogicalResult CallOp::verifyInnerRefs(InnerRefNamespace &ns) {
+  InnerRefAttr callee = getCalleeAttr();
+  if (!callee)
+    return emitOpError("requires attribute 'callee'");
+  if (getTarget(ns))
+    return success();
+  return emitOpError("'") << callee << "' does not exist";
+}
+
+// The callee is an inner reference, which MLIR's symbol-based call machinery
+// cannot follow: it sees no callable and resolves none. The method a call
+// names is found with getTarget.
+
+CallInterfaceCallable CallOp::getCallableForCallee() {
+  return (*this)->getAttrOfType<SymbolRefAttr>(getCalleeAttrName());
+}
+
+void CallOp::setCalleeFromCallable(CallInterfaceCallable callee) {
+  // `callee` holds inner references only, so a symbol reference clears it.
+  (*this)->setAttr(getCalleeAttrName(),
+                   llvm::dyn_cast_if_present<SymbolRefAttr>(callee));
+}
+
+Operation *CallOp::resolveCallable() { return nullptr; }
+
+Operation *CallOp::resolveCallableInTable(SymbolTableCollection *) {
+  return nullptr;
+}
+
+Operation::operand_range CallOp::getArgOperands() { return getOperands(); }
+
+MutableOperandRange CallOp::getArgOperandsMutable() {
+  return getOperandsMutable();
+}
+
+// A call keeps no per-argument or per-result attributes.
+
+ArrayAttr CallOp::getArgAttrsAttr() { return {}; }
+
+ArrayAttr CallOp::getResAttrsAttr() { return {}; }
+
+void CallOp::setArgAttrsAttr(ArrayAttr) {}
+
+void CallOp::setResAttrsAttr(ArrayAttr) {}
+
+Attribute CallOp::removeArgAttrsAttr() { return {}; }
+
+Attribute CallOp::removeResAttrsAttr() { return {}; }
+
+//===----------------------------------------------------------------------===//
+// Static block syntax, shared by the three block operations
+//
+//   ostrel.sblock(%a : i32 = %x) -> i32 attributes {maxThreads = 2 : i64} {...}
+
+/// The type a block argument of a TambBlockOp carries for `inputType`: the
+/// type a tamb value wraps. Any other type is kept as it is; the verifier
+/// reports it.
+static Type getTambInnerType(Type inputType) {
+  if (auto value = dyn_cast<tamb::ValueType>(inputType))
+    return value.getInnerType();
+  return inputType;
+}
+
+template <typename OpT>
+static ParseResult parseStaticBlockOp(OpAsmParser &parser,
+                                      OperationState &result) {
+  SmallVector<OpAsmParser::Argument, 1> args;
+  SmallVector<OpAsmParser::UnresolvedOperand, 1> inputs;
+  SmallVector<Type, 6> inputTypes;
+  ArrayAttr names;
+  SmallVector<Type> outputs;
+  if (parsing_util::parseInitializerList(parser, args, inputs, inputTypes,
+                                         names) ||
+      parser.parseOptionalArrowTypeList(outputs))
+    return failure();
+  result.addTypes(outputs);
+
+  SMLoc attrLoc = parser.getCurrentLocation();
+  if (parser.parseOptionalAttrDictWithKeyword(result.attributes) ||
+      failed(OpT::verifyInherentAttrs(result.name, result.attributes, [&] {
+        return parser.emitError(attrLoc)
+               << "'" << result.name.getStringRef() << "' op ";
+      })) ||
+      parser.resolveOperands(inputs, inputTypes, parser.getNameLoc(),
+                             result.operands))
+    return failure();
+
+  if constexpr (std::is_same_v<OpT, TambBlockOp>) {
+    for (OpAsmParser::Argument &arg : args) {
+      if (!isa<tamb::ValueType>(arg.type))
+        return parser.emitError(parser.getCurrentLocation(),
+                                "TambBlockOp inputs must be tamb::ValueType");
+      arg.type = getTambInnerType(arg.type);
+    }
+  }
+
+  Region *body = result.addRegion();
+  if (parser.parseRegion(*body, args, /*enableNameShadowing=*/false))
+    return failure();
+  OpT::ensureTerminator(*body, parser.getBuilder(), result.location);
+  return success();
+}
+
+template <typename OpT>
+static void printStaticBlockOp(OpT op, OpAsmPrinter &printer) {
+  Region &body = op.getBody();
+  printer << ' ';
+  parsing_util::printInitializerList(
+      printer, op.getInputs(),
+      body.empty() ? ArrayRef<BlockArgument>() : body.getArguments());
+  if (op->getNumResults() != 0)
+    printer.printArrowTypeList(op->getResultTypes());
+  printer.printOptionalAttrDictWithKeyword(op->getAttrDictionary().getValue());
+  printer << ' ';
+  printer.printRegion(body, /*printEntryBlockArgs=*/false,
+                      /*printBlockTerminators=*/true);
+}
+
+/// Builds a block operation with its single block: one argument of
+/// `argType(input type)` per input and an operand-less terminator.
+template <typename OpT>
+static void buildStaticBlockOp(OpBuilder &builder, OperationState &state,
+                               TypeRange outputs, ValueRange inputs,
+                               IntegerAttr maxThreads,
+                               function_ref<Type(Type)> argType) {
+  state.addOperands(inputs);
+  if (maxThreads)
+    state.getOrAddProperties<typename OpT::Properties>().maxThreads =
+        maxThreads;
+  state.addTypes(outputs);
+  Region *body = state.addRegion();
+  OpT::ensureTerminator(*body, builder, state.location);
+  Block &block = body->front();
+  for (Value input : inputs)
+    block.addArgument(argType(input.getType()), input.getLoc());
+}
+
+/// The count rule of every block operation.
+static LogicalResult verifyInputCount(Operation *op, ValueRange inputs,
+                                      Block &block) {
+  if (inputs.size() != block.getNumArguments())
+    return op->emitOpError(
+        "number of inputs must match number of block arguments");
+  return success();
+}
+
+/// The bindings of a block whose arguments have the types of its inputs.
+static LogicalResult verifyPlainBindings(Operation *op, ValueRange inputs,
+                                         Block &block) {
+  if (failed(verifyInputCount(op, inputs, block)))
+    return failure();
+  for (auto [input, arg] : llvm::zip_equal(inputs, block.getArguments()))
+    if (input.getType() != arg.getType())
+      return op->emitOpError("block argument type must match input type");
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// StaticBlockOp and IsolatedStaticBlockOp
+
+void StaticBlockOp::build(OpBuilder &builder, OperationState &state,
+                          TypeRange outputs, ValueRange inputs,
+                          IntegerAttr maxThreads) {
+  buildStaticBlockOp<StaticBlockOp>(builder, state, outputs, inputs,
+                                    maxThreads, [](Type type) { return type; });
+}
+
+LogicalResult StaticBlockOp::verify() {
+  return verifyPlainBindings(*this, getInputs(), getBody().front());
+}
+
+SmallVector<Type, 6> StaticBlockOp::getInternalResultTypes() {
+  return SmallVector<Type, 6>(getResultTypes());
+}
+
+void IsolatedStaticBlockOp::build(OpBuilder &builder, OperationState &state,
+                                  TypeRange outputs, ValueRange inputs,
+                                  IntegerAttr maxThreads) {
+  buildStaticBlockOp<IsolatedStaticBlockOp>(
+      builder, state, outputs, inputs, maxThreads,
+      [](Type type) { return type; });
+}
+
+LogicalResult IsolatedStaticBlockOp::verify() {
+  return verifyPlainBindings(*this, getInputs(), getBody().front());
+}
+
+SmallVector<Type, 6> IsolatedStaticBlockOp::getInternalResultTypes() {
+  return SmallVector<Type, 6>(getResultTypes());
+}
+
+//===----------------------------------------------------------------------===//
+// TambBlockOp
+
+void TambBlockOp::build(OpBuilder &builder, OperationState &state,
+                        TypeRange outputs, ValueRange inputs,
+                        IntegerAttr maxThreads) {
+  buildStaticBlockOp<TambBlockOp>(builder, state, outputs, inputs, maxThreads,
+                                  getTambInnerType);
+}
+
+LogicalResult TambBlockOp::verify() {
+  Block &block = getBody().front();
+  if (failed(verifyInputCount(*this, getInputs(), block)))
+    return failure();
+  for (auto [input, arg] : llvm::zip_equal(getInputs(), block.getArguments())) {
+    auto value = dyn_cast<tamb::ValueType>(input.getType());
+    if (!value)
+      return emitOpError("TambBlockOp inputs must be tamb::ValueType but got ")
+             << input.getType();
+    if (value.getInnerType() != arg.getType())
+      return emitOpError("block argument type must match input type. Got ")
+             << arg.getType() << " expected " << value.getInnerType();
+  }
+  for (Type type : getResultTypes())
+    if (!isa<tamb::ValueType>(type))
+      return emitOpError("TambBlockOp outputs must be tamb::ValueType but got ")
+             << type;
+  return success();
+}
+
+SmallVector<Type, 6> TambBlockOp::getInternalResultTypes() {
+  return llvm::map_to_vector<6>(getResultTypes(), getTambInnerType);
+}
+
+//===----------------------------------------------------------------------===//
+// Inline static block markers
+
+InlineStaticBlockEndOp InlineStaticBlockBeginOp::getEndOp() {
+  if (!(*this)->getBlock())
+    return {};
+  for (Operation *op = *this; op; op = op->getNextNode())
+    if (auto end = dyn_cast<InlineStaticBlockEndOp>(op))
+      return end;
+  return {};
+}
+
+InlineStaticBlockBeginOp InlineStaticBlockEndOp::getBeginOp() {
+  if (!(*this)->getBlock())
+    return {};
+  for (Operation *op = *this; op; op = op->getPrevNode())
+    if (auto begin = dyn_cast<InlineStaticBlockBeginOp>(op))
+      return begin;
+  return {};
+}
+
+//===----------------------------------------------------------------------===//
+// PipelineHeaderOp
+
+void PipelineHeaderOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  setNameFn(getClock(), "clock");
+  setNameFn(getReset(), "reset");
+  setNameFn(getGo(), "go");
+  setNameFn(getStall(), "stall");
+}
 
 //===----------------------------------------------------------------------===//
 // Generated operation definitions
