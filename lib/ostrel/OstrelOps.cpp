@@ -326,6 +326,22 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
 // Methods and blocks
 //===----------------------------------------------------------------------===//
 
+/// Reads the optional `attributes {...}` dictionary of a hand-written syntax
+/// and checks the inherent attributes in it, as the declarative syntaxes do:
+/// an entry of the wrong kind would otherwise be dropped silently when the
+/// operation is created.
+template <typename OpT>
+static ParseResult parseCheckedAttrDict(OpAsmParser &parser,
+                                        OperationState &result) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseOptionalAttrDictWithKeyword(result.attributes))
+    return failure();
+  return OpT::verifyInherentAttrs(result.name, result.attributes, [&] {
+    return parser.emitError(loc)
+           << "'" << result.name.getStringRef() << "' op ";
+  });
+}
+
 //===----------------------------------------------------------------------===//
 // Method-like syntax, shared by MethodOp and DataflowMethodOp
 //
@@ -385,12 +401,7 @@ static ParseResult parseMethodLikeOp(OpAsmParser &parser,
       parser.parseOptionalArrowTypeList(resultTypes))
     return failure();
 
-  SMLoc attrLoc = parser.getCurrentLocation();
-  if (parser.parseOptionalAttrDictWithKeyword(result.attributes) ||
-      failed(OpT::verifyInherentAttrs(result.name, result.attributes, [&] {
-        return parser.emitError(attrLoc)
-               << "'" << result.name.getStringRef() << "' op ";
-      })))
+  if (parseCheckedAttrDict<OpT>(parser, result))
     return failure();
 
   // The header is authoritative for what it spells out.
@@ -449,9 +460,9 @@ static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
   FunctionType type = getFunctionTypeOrNull(op.getFunctionTypeAttr());
   printer << '(';
   if (!body.empty())
-    llvm::interleaveComma(
-        body.getArguments(), printer,
-        [&](BlockArgument arg) { printer.printRegionArgument(arg); });
+    llvm::interleaveComma(body.getArguments(), printer, [&](BlockArgument arg) {
+      printer.printRegionArgument(arg);
+    });
   else if (type)
     printBodilessArguments(printer, type, op.getArgNamesAttr());
   printer << ") ";
@@ -459,10 +470,10 @@ static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
 
   // `arg_attrs` and `res_attrs` have no syntax of their own: they are kept
   // in the dictionary.
-  printer.printOptionalAttrDictWithKeyword(
-      op->getAttrDictionary().getValue(),
-      {op.getArgNamesAttrName(), op.getFunctionTypeAttrName(),
-       op.getInnerSymAttrName()});
+  printer.printOptionalAttrDictWithKeyword(op->getAttrDictionary().getValue(),
+                                           {op.getArgNamesAttrName(),
+                                            op.getFunctionTypeAttrName(),
+                                            op.getInnerSymAttrName()});
   if (body.empty())
     return;
   printer << ' ';
@@ -589,6 +600,10 @@ Attribute CallOp::removeResAttrsAttr() { return {}; }
 //
 //   ostrel.sblock(%a : i32 = %x) -> i32 attributes {maxThreads = 2 : i64} {...}
 
+/// The type a block argument of a plain or isolated static block carries:
+/// the type of its input.
+static Type getPlainArgType(Type inputType) { return inputType; }
+
 /// The type a block argument of a TambBlockOp carries for `inputType`: the
 /// type a tamb value wraps. Any other type is kept as it is; the verifier
 /// reports it.
@@ -612,12 +627,7 @@ static ParseResult parseStaticBlockOp(OpAsmParser &parser,
     return failure();
   result.addTypes(outputs);
 
-  SMLoc attrLoc = parser.getCurrentLocation();
-  if (parser.parseOptionalAttrDictWithKeyword(result.attributes) ||
-      failed(OpT::verifyInherentAttrs(result.name, result.attributes, [&] {
-        return parser.emitError(attrLoc)
-               << "'" << result.name.getStringRef() << "' op ";
-      })) ||
+  if (parseCheckedAttrDict<OpT>(parser, result) ||
       parser.resolveOperands(inputs, inputTypes, parser.getNameLoc(),
                              result.operands))
     return failure();
@@ -642,9 +652,9 @@ template <typename OpT>
 static void printStaticBlockOp(OpT op, OpAsmPrinter &printer) {
   Region &body = op.getBody();
   printer << ' ';
-  parsing_util::printInitializerList(
-      printer, op.getInputs(),
-      body.empty() ? ArrayRef<BlockArgument>() : body.getArguments());
+  parsing_util::printInitializerList(printer, op.getInputs(),
+                                     body.empty() ? ArrayRef<BlockArgument>()
+                                                  : body.getArguments());
   if (op->getNumResults() != 0)
     printer.printArrowTypeList(op->getResultTypes());
   printer.printOptionalAttrDictWithKeyword(op->getAttrDictionary().getValue());
@@ -698,8 +708,8 @@ static LogicalResult verifyPlainBindings(Operation *op, ValueRange inputs,
 void StaticBlockOp::build(OpBuilder &builder, OperationState &state,
                           TypeRange outputs, ValueRange inputs,
                           IntegerAttr maxThreads) {
-  buildStaticBlockOp<StaticBlockOp>(builder, state, outputs, inputs,
-                                    maxThreads, [](Type type) { return type; });
+  buildStaticBlockOp<StaticBlockOp>(builder, state, outputs, inputs, maxThreads,
+                                    getPlainArgType);
 }
 
 LogicalResult StaticBlockOp::verify() {
@@ -713,9 +723,8 @@ SmallVector<Type, 6> StaticBlockOp::getInternalResultTypes() {
 void IsolatedStaticBlockOp::build(OpBuilder &builder, OperationState &state,
                                   TypeRange outputs, ValueRange inputs,
                                   IntegerAttr maxThreads) {
-  buildStaticBlockOp<IsolatedStaticBlockOp>(
-      builder, state, outputs, inputs, maxThreads,
-      [](Type type) { return type; });
+  buildStaticBlockOp<IsolatedStaticBlockOp>(builder, state, outputs, inputs,
+                                            maxThreads, getPlainArgType);
 }
 
 LogicalResult IsolatedStaticBlockOp::verify() {
