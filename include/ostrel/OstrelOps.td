@@ -143,9 +143,95 @@ def ContainerOp : Ostrel_Op<"container", [
 // Instances
 //===----------------------------------------------------------------------===//
 
+// An instance of a unit: `<mnemonic> @name, <@design::@unit>`. The result is
+// the scope reference naming the unit; it is not written.
+class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
+                            string targetGetter>
+    : Ostrel_Op<mnemonic, [
+        InnerSymbolOpInterface,
+        DeclareOpInterfaceMethods<InnerRefUserOpInterface>,
+        DeclareOpInterfaceMethods<InstanceOpInterface>,
+        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]> {
+  let arguments = (ins InnerSymProp:$inner_sym, InnerRefProp:$targetName);
+  let results = (outs Ostrel_ScopeRefType:$result);
+  let assemblyFormat = [{
+    $inner_sym `,` custom<InstanceTarget>($targetName, type($result))
+    attr-dict
+  }];
+  let builders = [
+    OpBuilder<(ins "::vantric::brell::InnerSymAttr":$innerSym,
+                   "::vantric::brell::InnerRefAttr":$targetName), [{
+      build($_builder, $_state,
+            ::vantric::ostrel::ScopeRefType::get($_builder.getContext(),
+                                                 targetName),
+            innerSym, targetName);
+    }]>
+  ];
+  let extraClassDeclaration = [{
+    /// The instantiated unit, or null when the target is missing or is not
+    /// a }] # targetOp # [{.
+    }] # targetOp # [{ }] # targetGetter # [{(
+        const ::vantric::brell::InnerRefNamespace &ns);
+    /// The instantiated unit as a plain operation; null as above.
+    ::mlir::Operation *getReferencedModule(
+        const ::vantric::brell::InnerRefNamespace &ns);
+  }];
+}
+
+def InstanceOp : Ostrel_InstanceOpBase<"instance", "ClassOp", "getClass"> {
+  let summary = "An instance of a class";
+  let description = [{
+    Places a copy of a class in the enclosing unit and yields a scope
+    reference to it. The instance's inner symbol is its name.
+
+    ```mlir
+    %adder = ostrel.instance @adder, <@top::@Adder>
+    ```
+  }];
+}
+
+def ContainerInstanceOp
+    : Ostrel_InstanceOpBase<"container.instance", "ContainerOp",
+                            "getContainer"> {
+  let summary = "An instance of a container";
+  let description = [{
+    Places a copy of a container in the enclosing unit and yields a scope
+    reference to it.
+
+    ```mlir
+    %core = ostrel.container.instance @core, <@top::@Core>
+    ```
+  }];
+}
+
 //===----------------------------------------------------------------------===//
 // Paths and port access
 //===----------------------------------------------------------------------===//
+
+def PathStepArrayAttr
+    : TypedArrayAttrBase<PathStepAttr, "Path step array attribute">;
+
+def PathOp : Ostrel_Op<"path", [
+    DeclareOpInterfaceMethods<InnerRefUserOpInterface>, Pure,
+    DeclareOpInterfaceMethods<InferTypeOpInterface>,
+    DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]> {
+  let summary = "A scope reference reached through the instance hierarchy";
+  let description = [{
+    Follows a list of steps from the unit the path stands in: a parent step
+    goes one level up, a child step into the named instance. The result has
+    the type of the last step, which must name a unit.
+
+    ```mlir
+    %parent.b = ostrel.path [
+      #ostrel.step<parent : !ostrel.scoperef>,
+      #ostrel.step<child, @b : !ostrel.scoperef<@top::@B>>]
+    ```
+  }];
+  let arguments = (ins PathStepArrayAttr:$path);
+  let results = (outs Ostrel_ScopeRefType:$result);
+  let assemblyFormat = "custom<PathSteps>($path) attr-dict";
+  let hasCanonicalizeMethod = 1;
+}
 
 def GetPortOp : Ostrel_Op<"get_port", [
     Pure,
