@@ -396,10 +396,11 @@ static LogicalResult verifyPortDecl(Operation *op, Type type) {
   return success();
 }
 
-LogicalResult InputPortOp::inferReturnTypes(
-    MLIRContext *context, std::optional<Location>, ValueRange, DictionaryAttr,
-    OpaqueProperties properties, RegionRange,
-    SmallVectorImpl<Type> &inferredReturnTypes) {
+LogicalResult
+InputPortOp::inferReturnTypes(MLIRContext *context, std::optional<Location>,
+                              ValueRange, DictionaryAttr,
+                              OpaqueProperties properties, RegionRange,
+                              SmallVectorImpl<Type> &inferredReturnTypes) {
   return inferPortType<InputPortOp>(context, properties, inferredReturnTypes);
 }
 
@@ -411,10 +412,11 @@ void InputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   setNameFn(getPort(), genValueNameAttr(getPort()));
 }
 
-LogicalResult OutputPortOp::inferReturnTypes(
-    MLIRContext *context, std::optional<Location>, ValueRange, DictionaryAttr,
-    OpaqueProperties properties, RegionRange,
-    SmallVectorImpl<Type> &inferredReturnTypes) {
+LogicalResult
+OutputPortOp::inferReturnTypes(MLIRContext *context, std::optional<Location>,
+                               ValueRange, DictionaryAttr,
+                               OpaqueProperties properties, RegionRange,
+                               SmallVectorImpl<Type> &inferredReturnTypes) {
   return inferPortType<OutputPortOp>(context, properties, inferredReturnTypes);
 }
 
@@ -534,9 +536,8 @@ LogicalResult GetPortOp::verifyInnerRefs(InnerRefNamespace &ns) {
     return success();
   PortOpInterface port = getPort(ns);
   if (!port)
-    return emitOpError("port '@")
-           << getPortSymbol() << "' does not exist in @"
-           << scopeRef.getName().getValue();
+    return emitOpError("port '@") << getPortSymbol() << "' does not exist in @"
+                                  << scopeRef.getName().getValue();
   Type portType = port.getPortType();
   Type accessType = getResult().getType().getPortType();
   if (portType != accessType)
@@ -580,15 +581,14 @@ LogicalResult GetVarOp::verifyInnerRefs(InnerRefNamespace &ns) {
   Type varType = getHeldType(var.getTypeAttr());
   if (varType != getResult().getType())
     return emitOpError("dereferenced type (")
-           << getResult().getType() << ") must match variable type ("
-           << varType << ")";
+           << getResult().getType() << ") must match variable type (" << varType
+           << ")";
   return success();
 }
 
 void GetVarOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   setNameFn(getResult(), getVarName());
 }
-
 
 //===----------------------------------------------------------------------===//
 // Methods and blocks
