@@ -52,28 +52,39 @@ Operation *vantric::ostrel::detail::lookupInnerSymInScope(Block *body,
 // Result naming
 //===----------------------------------------------------------------------===//
 
-/// Appends the derived name of `value`: what the reference points to, so
-/// that printed IR reads like a path through the design.
-static llvm::raw_string_ostream &genValueName(llvm::raw_string_ostream &os,
-                                              Value value) {
+/// The name of the field-0 inner symbol, or empty text.
+static StringRef getInnerNameOf(InnerSymAttr sym) {
+  StringAttr name = sym ? sym.getSymIfExists(0) : StringAttr();
+  return name ? name.getValue() : StringRef();
+}
+
+/// Appends the derived name of `value` to `os`. `visiting` holds the port
+/// accesses and reads on the way here: IR that has not been verified may
+/// feed them into each other, and naming stops at such a cycle.
+static void appendValueName(llvm::raw_string_ostream &os, Value value,
+                            SmallPtrSetImpl<Operation *> &visiting) {
   Operation *op = value.getDefiningOp();
   if (!op) {
     // A block argument has no declaration to be named after.
     os << "arg" << cast<BlockArgument>(value).getArgNumber();
-    return os;
+    return;
   }
   if (auto inst = dyn_cast<InstanceOp>(op)) {
-    if (InnerSymAttr sym = inst.getInnerSymAttr())
-      os << sym.getSymIfExists(0).getValue();
+    os << getInnerNameOf(inst.getInnerSymAttr());
   } else if (auto inst = dyn_cast<ContainerInstanceOp>(op)) {
-    if (InnerSymAttr sym = inst.getInnerSymAttr())
-      os << sym.getSymIfExists(0).getValue();
+    os << getInnerNameOf(inst.getInnerSymAttr());
   } else if (auto port = dyn_cast<PortOpInterface>(op)) {
     os << port.getNameHint();
   } else if (auto path = dyn_cast<PathOp>(op)) {
+    ArrayAttr steps = path.getPathAttr();
+    if (!steps)
+      return;
     llvm::interleave(
-        path.getPath().getAsRange<PathStepAttr>(), os,
-        [&](PathStepAttr step) {
+        steps, os,
+        [&](Attribute attr) {
+          auto step = dyn_cast<PathStepAttr>(attr);
+          if (!step)
+            return;
           if (step.getDirection() == PathDirection::Child && step.getChild())
             os << step.getChild().getRootReference().getValue();
           else if (step.getDirection() == PathDirection::Parent)
@@ -81,15 +92,27 @@ static llvm::raw_string_ostream &genValueName(llvm::raw_string_ostream &os,
         },
         ".");
   } else if (auto getPort = dyn_cast<GetPortOp>(op)) {
-    genValueName(os, getPort.getScope()) << ".";
+    if (visiting.insert(op).second)
+      appendValueName(os, getPort.getScope(), visiting);
+    os << ".";
     if (FlatSymbolRefAttr symbol = getPort.getPortSymbolAttr())
       os << symbol.getValue();
     os << ".ref";
   } else if (auto read = dyn_cast<PortReadOp>(op)) {
-    genValueName(os, read.getPort()) << ".val";
+    if (visiting.insert(op).second)
+      appendValueName(os, read.getPort(), visiting);
+    os << ".val";
   } else {
     op->emitOpError("unhandled value type");
   }
+}
+
+/// Appends the derived name of `value`: what the reference points to, so
+/// that printed IR reads like a path through the design.
+static llvm::raw_string_ostream &genValueName(llvm::raw_string_ostream &os,
+                                              Value value) {
+  SmallPtrSet<Operation *, 4> visiting;
+  appendValueName(os, value, visiting);
   return os;
 }
 
