@@ -26,7 +26,7 @@ class Ostrel_Op<string mnemonic, list<Trait> traits = []>
     : Op<OstrelDialect, mnemonic, traits>;
 
 //===----------------------------------------------------------------------===//
-// Property kinds
+// Property kinds and shared constraints
 //===----------------------------------------------------------------------===//
 
 // The brell attributes as operation properties.
@@ -43,6 +43,12 @@ def InnerRefProp : Attr<CPred<"::llvm::isa<::vantric::brell::InnerRefAttr>($_sel
   let returnType = "::vantric::brell::InnerRefAttr";
   let convertFromStorage = "$_self";
 }
+
+// Any type but a token type: the data that ports, wires, variables, calls
+// and blocks carry.
+def Ostrel_DataType
+    : Type<CPred<"!::vantric::ostrel::isTokenType($_self)">,
+           "any non-token type">;
 
 //===----------------------------------------------------------------------===//
 // Design
@@ -277,11 +283,6 @@ def GetPortOp : Ostrel_Op<"get_port", [
 //===----------------------------------------------------------------------===//
 // Ports and wires
 //===----------------------------------------------------------------------===//
-
-// Any type but a token type: the data ports, wires and variables carry.
-def Ostrel_DataType
-    : Type<CPred<"!::vantric::ostrel::isTokenType($_self)">,
-           "any non-token type">;
 
 // An input or output port declaration; `direction` is the enumerator of the
 // fixed direction of its reference.

@@ -22,6 +22,14 @@ using brell::InnerRefNamespace;
 using brell::InnerSymAttr;
 
 //===----------------------------------------------------------------------===//
+// Shared constraints
+//===----------------------------------------------------------------------===//
+
+bool vantric::ostrel::isTokenType(Type type) {
+  return type && type.getAbstractType().getName().ends_with(".token");
+}
+
+//===----------------------------------------------------------------------===//
 // Interfaces
 //===----------------------------------------------------------------------===//
 
@@ -350,10 +358,6 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
 //===----------------------------------------------------------------------===//
 // Ports and variables
 //===----------------------------------------------------------------------===//
-
-bool vantric::ostrel::isTokenType(Type type) {
-  return type && type.getAbstractType().getName().ends_with(".token");
-}
 
 /// Whether `op` stands directly in the body block of `scope`.
 static bool isInScopeBody(Operation *op, Operation *scope) {
