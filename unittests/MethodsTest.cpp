@@ -22,10 +22,39 @@ namespace {
 /// What BlockOpInterface::getInternalResultTypes returns.
 using TypeVector = SmallVector<Type, 6>;
 
+/// A token type, `!tokentest.token`: values of it order operations and
+/// carry no data.
+class TestTokenType : public Type::TypeBase<TestTokenType, Type, TypeStorage> {
+public:
+  using Base::Base;
+  static constexpr StringLiteral name = "tokentest.token";
+};
+
+class TokenTestDialect : public Dialect {
+public:
+  MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(TokenTestDialect)
+
+  explicit TokenTestDialect(MLIRContext *context)
+      : Dialect(getDialectNamespace(), context,
+                TypeID::get<TokenTestDialect>()) {
+    addTypes<TestTokenType>();
+  }
+  static StringRef getDialectNamespace() { return "tokentest"; }
+
+  Type parseType(DialectAsmParser &parser) const override {
+    if (parser.parseKeyword("token"))
+      return {};
+    return TestTokenType::get(getContext());
+  }
+  void printType(Type, DialectAsmPrinter &printer) const override {
+    printer << "token";
+  }
+};
+
 class MethodsTest : public ::testing::Test {
 protected:
   MethodsTest() : builder(&context) {
-    context.loadDialect<OstrelDialect, tamb::TambDialect>();
+    context.loadDialect<OstrelDialect, tamb::TambDialect, TokenTestDialect>();
     context.allowUnregisteredDialects();
     loc = builder.getUnknownLoc();
   }
@@ -456,6 +485,69 @@ TEST_F(MethodsTest, SymbolCalleeClearsTheInnerReference) {
   brell::InnerSymbolTableCollection tables;
   brell::InnerRefNamespace ns(*module, tables);
   EXPECT_FALSE(call.getTarget(ns));
+}
+
+TEST_F(MethodsTest, TokensArePassedNowhere) {
+  struct Case {
+    const char *body;
+    const char *message;
+  };
+  Case cases[] = {
+      {R"mlir(ostrel.call <@top::@m>(%t) : (!tokentest.token) -> ())mlir",
+       "'ostrel.call' op operand #0 must be variadic of any non-token type, "
+       "but got '!tokentest.token'"},
+      {R"mlir(%r = ostrel.call <@top::@m>() : () -> !tokentest.token)mlir",
+       "'ostrel.call' op result #0 must be variadic of any non-token type, "
+       "but got '!tokentest.token'"},
+      {R"mlir(ostrel.sblock(%a : !tokentest.token = %t) {})mlir",
+       "'ostrel.sblock' op operand #0 must be variadic of any non-token type, "
+       "but got '!tokentest.token'"},
+      {R"mlir(%r = ostrel.sblock.isolated() -> !tokentest.token {
+                %u = "test.token"() : () -> !tokentest.token
+                ostrel.sblock.return %u : !tokentest.token
+              })mlir",
+       "'ostrel.sblock.isolated' op result #0 must be variadic of any "
+       "non-token type, but got '!tokentest.token'"},
+      {R"mlir(ostrel.sblock() { ostrel.sblock.return %t : !tokentest.token })mlir",
+       "'ostrel.sblock.return' op operand #0 must be variadic of any non-token "
+       "type, but got '!tokentest.token'"},
+  };
+  for (const Case &c : cases) {
+    std::string text = (Twine(R"mlir(
+      ostrel.design @top {
+        ostrel.class sym @A {
+          ostrel.method @m() {
+            %t = "test.token"() : () -> !tokentest.token
+            )mlir") + c.body +
+                        R"mlir(
+            ostrel.return
+          }
+        }
+      }
+    )mlir")
+                           .str();
+    auto module = parse(text);
+    ASSERT_TRUE(module) << c.body;
+    std::string messages = verifyAndCollect(*module);
+    EXPECT_EQ(messages.substr(0, messages.find('\n')), c.message) << c.body;
+  }
+
+  // A method returning a token is rejected at its return.
+  auto module = parse(R"mlir(
+    ostrel.design @top {
+      ostrel.class sym @A {
+        ostrel.method.df @m() -> !tokentest.token {
+          %t = "test.token"() : () -> !tokentest.token
+          ostrel.return %t : !tokentest.token
+        }
+      }
+    }
+  )mlir");
+  ASSERT_TRUE(module);
+  EXPECT_NE(verifyAndCollect(*module).find(
+                "'ostrel.return' op operand #0 must be variadic of any "
+                "non-token type, but got '!tokentest.token'"),
+            std::string::npos);
 }
 
 TEST_F(MethodsTest, CallBuilder) {
