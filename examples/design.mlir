@@ -1,5 +1,6 @@
-// An example design: an adder class instantiated by a pipeline stage and a
-// top-level core container that places the stage.
+// An example design: an adder class instantiated by a pipeline stage, a
+// top-level core container that places the stage, and a controller class
+// whose methods compute with static blocks.
 ostrel.design @top {
   ostrel.class "adder" sym @Adder {
     %a = ostrel.port.input "a" sym @a : i32
@@ -59,5 +60,50 @@ ostrel.design @top {
     %q.val = ostrel.port.read %q.ref : !ostrel.portref<out i32>
     %b.ref = ostrel.get_port %s, @b : !ostrel.scoperef<@top::@Adder> -> !ostrel.portref<in i32>
     ostrel.port.write %b.ref, %q.val : !ostrel.portref<in i32>
+  }
+
+  ostrel.class "controller" sym @Controller {
+    // A method: control flow, calls, returns with values, static blocks of
+    // the plain and isolated kinds, inline markers and a pipeline header.
+    ostrel.method @scale(%x: i32, %factor: i32) -> (i32, i1) {
+      %clock, %reset, %go, %stall = ostrel.pipeline.header
+      ostrel.sblock.inline.begin
+      %p = arith.muli %x, %factor : i32
+      ostrel.sblock.inline.end
+      // The body may use %go from outside; maxThreads bounds its threads.
+      %s:2 = ostrel.sblock(%v : i32 = %p) -> (i32, i1) attributes {maxThreads = 4 : i64} {
+        %z = arith.constant 0 : i32
+        %neg = arith.cmpi slt, %v, %z : i32
+        %flag = arith.andi %neg, %go : i1
+        ostrel.sblock.return %v, %flag : i32, i1
+      }
+      // An isolated block sees only its arguments.
+      %d = ostrel.sblock.isolated(%w : i32 = %s#0) -> i32 {
+        %two = arith.constant 2 : i32
+        %q = arith.divsi %w, %two : i32
+        ostrel.sblock.return %q : i32
+      }
+      ostrel.return %d, %s#1 : i32, i1
+    }
+    // A method that calls another one, with an attribute on its result.
+    ostrel.method @twice(%x: i32, %y: i32) -> i32 attributes {res_attrs = [{ostrel.kept}]} {
+      %r:2 = ostrel.call <@top::@scale>(%x, %y) : (i32, i32) -> (i32, i1)
+      %t:2 = ostrel.call <@top::@scale>(%r#0, %y) : (i32, i32) -> (i32, i1)
+      ostrel.return %t#0 : i32
+    }
+    // A declared method without a body.
+    ostrel.method @external(%x: i32) -> i32
+    // A dataflow method: a graph region whose values may be used above
+    // their definitions; it calls a method and runs a tamb static block.
+    ostrel.method.df @step(%in: i32, %tok: !tamb.value<i32>) -> (i32, !tamb.value<i32>) {
+      %sum = arith.addi %in, %twice : i32
+      %twice = ostrel.call <@top::@twice>(%in, %in) : (i32, i32) -> i32
+      %out = ostrel.sblock.tamb(%v : !tamb.value<i32> = %tok) -> !tamb.value<i32> {
+        %one = arith.constant 1 : i32
+        %n = arith.addi %v, %one : i32
+        ostrel.sblock.return %n : i32
+      }
+      ostrel.return %sum, %out : i32, !tamb.value<i32>
+    }
   }
 }
