@@ -801,8 +801,15 @@ void ReturnOp::getSuccessorRegions(ArrayRef<Attribute>,
 }
 
 LogicalResult ReturnOp::verify() {
-  auto method = cast<MethodLikeOpInterface>((*this)->getParentOp());
-  ArrayRef<Type> results = method.getFunctionType().getResults();
+  // The parent rule guarantees a method; its function type is read without
+  // its accessor, which assumes the method has passed its own checks.
+  Operation *method = (*this)->getParentOp();
+  auto typeAttr = method->getAttrOfType<TypeAttr>("function_type");
+  auto functionType =
+      typeAttr ? dyn_cast<FunctionType>(typeAttr.getValue()) : FunctionType();
+  if (!functionType)
+    return emitOpError("expects its method to have a function type");
+  ArrayRef<Type> results = functionType.getResults();
   if (getNumOperands() != results.size())
     return emitOpError(
         "must have the same number of operands as the method has results");
