@@ -7,7 +7,7 @@ from lit.llvm import llvm_config
 
 config.name = "OSTREL"
 config.test_format = lit.formats.ShTest(not llvm_config.use_lit_shell)
-config.suffixes = [".mlir"]
+config.suffixes = [".mlir", ".c", ".test"]
 config.excludes = ["Inputs", "CMakeLists.txt", "lit.cfg.py", "lit.site.cfg.py"]
 config.test_source_root = os.path.dirname(__file__)
 config.test_exec_root = os.path.join(config.ostrel_obj_root, "test")
@@ -22,6 +22,8 @@ from lit.llvm.subst import ToolSubst
 tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(
     ["FileCheck", "not", "count", "split-file"], [config.llvm_tools_dir])
+llvm_config.add_tool_substitutions(["ostrel-capi-test"],
+                                   [config.ostrel_tools_dir])
 
 # Every test input that parses and verifies is also printed and read back by
 # the driver itself, through the custom form, the generic form and bytecode.
