@@ -23,7 +23,7 @@ from lit.llvm.subst import ToolSubst
 tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(
     ["FileCheck", "not", "count", "split-file"], [config.llvm_tools_dir])
-llvm_config.add_tool_substitutions(["ostrel-capi-test"],
+llvm_config.add_tool_substitutions(["ostrel-capi-test", "ostrel-lsp-server"],
                                    [config.ostrel_tools_dir])
 
 # Every test input that parses and verifies is also printed and read back by
