@@ -26,7 +26,7 @@ class Ostrel_Op<string mnemonic, list<Trait> traits = []>
     : Op<OstrelDialect, mnemonic, traits>;
 
 //===----------------------------------------------------------------------===//
-// Property kinds
+// Property kinds and shared constraints
 //===----------------------------------------------------------------------===//
 
 // The brell attributes as operation properties.
@@ -43,6 +43,12 @@ def InnerRefProp : Attr<CPred<"::llvm::isa<::vantric::brell::InnerRefAttr>($_sel
   let returnType = "::vantric::brell::InnerRefAttr";
   let convertFromStorage = "$_self";
 }
+
+// Any type but a token type: the data that ports, wires, variables, calls
+// and blocks carry.
+def Ostrel_DataType
+    : Type<CPred<"!::vantric::ostrel::isTokenType($_self)">,
+           "any non-token type">;
 
 //===----------------------------------------------------------------------===//
 // Design
@@ -233,17 +239,257 @@ def PathOp : Ostrel_Op<"path", [
   let hasCanonicalizeMethod = 1;
 }
 
+def GetPortOp : Ostrel_Op<"get_port", [
+    Pure,
+    DeclareOpInterfaceMethods<InnerRefUserOpInterface>,
+    DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]> {
+  let summary = "A reference to a port of the scope a scope reference names";
+  let description = [{
+    Turns a scope reference and the inner name of a port in that scope into
+    a reference to the port. Whether the port exists directly in the scope's
+    body, and whether its type is the value type of the result, is checked
+    against the design. The direction of the result is not compared with
+    the port's: an input port may be reached through an `out` reference.
+
+    ```mlir
+    %a.in.ref = ostrel.get_port %a, @in
+        : !ostrel.scoperef<@top::@Adder> -> !ostrel.portref<in i32>
+    ```
+  }];
+  let arguments = (ins Ostrel_ScopeRefType:$scope,
+                       FlatSymbolRefAttr:$portSymbol);
+  let results = (outs Ostrel_PortRefType:$result);
+  let assemblyFormat = [{
+    $scope `,` $portSymbol `:` qualified(type($scope)) `->`
+    qualified(type($result)) attr-dict
+  }];
+  let builders = [
+    OpBuilder<(ins "::mlir::Value":$scope, "::mlir::StringAttr":$portName,
+                   "::mlir::Type":$valueType,
+                   "::vantric::ostrel::Direction":$direction), [{
+      build($_builder, $_state,
+            ::vantric::ostrel::PortRefType::get($_builder.getContext(),
+                                                valueType, direction),
+            scope, portName.getValue());
+    }]>
+  ];
+  let extraClassDeclaration = [{
+    /// The port this operation refers to, or a null handle when the scope
+    /// does not resolve or holds no port of that name directly in its body.
+    PortOpInterface getPort(const ::vantric::brell::InnerRefNamespace &ns);
+  }];
+}
+
 //===----------------------------------------------------------------------===//
 // Ports and wires
 //===----------------------------------------------------------------------===//
+
+// An input or output port declaration; `direction` is the enumerator of the
+// fixed direction of its reference.
+class Ostrel_PortDeclOp<string mnemonic, string direction,
+                        list<Trait> traits = []>
+    : Ostrel_Op<mnemonic, [
+        HasParent<"ClassOp, ContainerOp">,
+        InnerSymbolOpInterface, NamedInnerSymbolInterface,
+        DeclareOpInterfaceMethods<PortOpInterface>,
+        DeclareOpInterfaceMethods<InferTypeOpInterface>,
+        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]
+        # traits> {
+  let arguments = (ins InnerSymProp:$inner_sym,
+                       TypeAttrOf<Ostrel_DataType>:$type,
+                       OptionalAttr<StrAttr>:$name);
+  let results = (outs Ostrel_PortRefType:$port);
+  let assemblyFormat = "($name^)? `sym` $inner_sym `:` $type attr-dict";
+  let hasVerifier = 1;
+  let extraClassDeclaration = [{
+    /// The fixed direction of the port's reference.
+    static ::vantric::ostrel::Direction getPortDirection() {
+      return ::vantric::ostrel::Direction::}] # direction # [{;
+    }
+  }];
+}
+
+def InputPortOp : Ostrel_PortDeclOp<"port.input", "In"> {
+  let summary = "An input port of a class or container";
+  let description = [{
+    Declares an input port carrying values of the given type and yields its
+    `in` reference. The optional string is a name hint; the inner symbol is
+    the name through which other scopes reach the port.
+
+    ```mlir
+    %a = ostrel.port.input "a" sym @a : i32
+    ```
+  }];
+}
+
+def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out"> {
+  let summary = "An output port of a class or container";
+  let description = [{
+    Declares an output port carrying values of the given type and yields its
+    `out` reference. Canonicalisation forwards the value written to the port
+    to the reads of the port.
+
+    ```mlir
+    %q = ostrel.port.output sym @q : i1
+    ```
+  }];
+  let hasCanonicalizeMethod = 1;
+}
+
+// A wire: a port reference paired with a plain value inside a scope.
+class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = []>
+    : Ostrel_Op<mnemonic, [
+        HasParent<"ClassOp, ContainerOp">,
+        InnerSymbolOpInterface, NamedInnerSymbolInterface,
+        DeclareOpInterfaceMethods<PortOpInterface>,
+        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]
+        # traits> {
+  let arguments = (ins InnerSymProp:$inner_sym, OptionalAttr<StrAttr>:$name);
+  let hasCanonicalizeMethod = 1;
+  let extraClassDeclaration = [{
+    /// The fixed direction of the wire's reference.
+    static ::vantric::ostrel::Direction getPortDirection() {
+      return ::vantric::ostrel::Direction::}] # direction # [{;
+    }
+  }];
+}
+
+def InputWireOp : Ostrel_WireOp<"wire.input", "In", [
+    TypesMatchWith<"the rhs type dictates the inner type of the rhs portref type",
+                   "output", "port",
+                   "::vantric::ostrel::PortRefType::get($_self.getContext(), "
+                   "$_self, ::vantric::ostrel::Direction::In)">]> {
+  let summary = "A wire whose value comes from writes to its reference";
+  let description = [{
+    Yields an `in` reference that others write and the value that comes out
+    of the wire. A wire written exactly once is replaced by the written
+    value under canonicalisation.
+
+    ```mlir
+    %w, %w.out = ostrel.wire.input @w : i32
+    ```
+  }];
+  let results = (outs Ostrel_PortRefType:$port, Ostrel_DataType:$output);
+  let assemblyFormat = "$inner_sym `:` type($output) attr-dict";
+  let builders = [
+    OpBuilder<(ins "::mlir::StringAttr":$symName, "::mlir::Type":$type,
+                   "::mlir::StringAttr":$name), [{
+      build($_builder, $_state,
+            ::vantric::ostrel::PortRefType::get($_builder.getContext(), type,
+                                                getPortDirection()),
+            type, ::vantric::brell::InnerSymAttr::get(symName), name);
+    }]>
+  ];
+}
+
+def OutputWireOp : Ostrel_WireOp<"wire.output", "Out", [
+    TypesMatchWith<"the rhs type dictates the inner type of the rhs portref type",
+                   "input", "port",
+                   "::vantric::ostrel::PortRefType::get($_self.getContext(), "
+                   "$_self, ::vantric::ostrel::Direction::Out)">]> {
+  let summary = "A wire whose reference reads the given value";
+  let description = [{
+    Takes a value and yields an `out` reference through which it is read. A
+    wire read exactly once is replaced by its value under canonicalisation.
+
+    ```mlir
+    %o = ostrel.wire.output @o, %v : i32
+    ```
+  }];
+  let arguments = (ins InnerSymProp:$inner_sym, Ostrel_DataType:$input,
+                       OptionalAttr<StrAttr>:$name);
+  let results = (outs Ostrel_PortRefType:$port);
+  let assemblyFormat = "$inner_sym `,` $input `:` type($input) attr-dict";
+}
 
 //===----------------------------------------------------------------------===//
 // Port reads and writes
 //===----------------------------------------------------------------------===//
 
+def PortReadOp : Ostrel_Op<"port.read", [
+    Pure,
+    DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>,
+    TypesMatchWith<"the inner type of the lhs portref type dictates the rhs type",
+                   "port", "result",
+                   "::llvm::cast<::vantric::ostrel::PortRefType>($_self)"
+                   ".getPortType()">]> {
+  let summary = "Reads the value of a port or wire";
+  let description = [{
+    Yields the current value carried by the referenced port or wire. The
+    direction of the reference plays no part.
+
+    ```mlir
+    %a.val = ostrel.port.read %a : !ostrel.portref<in i32>
+    ```
+  }];
+  let arguments = (ins Ostrel_PortRefType:$port);
+  let results = (outs Ostrel_DataType:$result);
+  let assemblyFormat = "$port attr-dict `:` qualified(type($port))";
+}
+
+def PortWriteOp : Ostrel_Op<"port.write", [
+    TypesMatchWith<"the inner type of the lhs portref type dictates the rhs type",
+                   "port", "value",
+                   "::llvm::cast<::vantric::ostrel::PortRefType>($_self)"
+                   ".getPortType()">]> {
+  let summary = "Drives a value into a port or wire";
+  let description = [{
+    Writes a value of the reference's data type through the reference. The
+    direction of the reference plays no part.
+
+    ```mlir
+    ostrel.port.write %q, %v : !ostrel.portref<out i1>
+    ```
+  }];
+  let arguments = (ins Ostrel_PortRefType:$port, Ostrel_DataType:$value);
+  let assemblyFormat = "$port `,` $value attr-dict `:` qualified(type($port))";
+}
+
 //===----------------------------------------------------------------------===//
 // Variables
 //===----------------------------------------------------------------------===//
+
+def VarOp : Ostrel_Op<"var", [InnerSymbolOpInterface]> {
+  let summary = "A variable: named state held as a memref";
+  let description = [{
+    Declares a variable of a memref type. Other scopes reach it through
+    `ostrel.get_var` when it stands directly in a class or container body.
+
+    ```mlir
+    ostrel.var @counter : memref<i32>
+    ```
+  }];
+  let arguments = (ins InnerSymProp:$inner_sym,
+                       TypeAttrBase<"::mlir::MemRefType", "any memref type">:$type);
+  let assemblyFormat = "$inner_sym `:` $type attr-dict";
+}
+
+def GetVarOp : Ostrel_Op<"get_var", [
+    DeclareOpInterfaceMethods<InnerRefUserOpInterface>,
+    DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]> {
+  let summary = "The memref of a variable of the scope a scope reference names";
+  let description = [{
+    Yields the memref of the variable named by `varName` directly in the
+    scope the operand refers to. The variable's existence and type are
+    checked against the design.
+
+    ```mlir
+    %counter = ostrel.get_var %s, @counter
+        : !ostrel.scoperef<@Top::@Acc> -> memref<i32>
+    ```
+  }];
+  let arguments = (ins Ostrel_ScopeRefType:$scope, FlatSymbolRefAttr:$varName);
+  let results = (outs MemRefOf<[Ostrel_DataType]>:$result);
+  let assemblyFormat = [{
+    $scope `,` $varName attr-dict `:` qualified(type($scope)) `->`
+    type($result)
+  }];
+  let extraClassDeclaration = [{
+    /// The variable this operation refers to, or null when the scope does
+    /// not resolve or holds no variable of that name directly in its body.
+    VarOp getVar(const ::vantric::brell::InnerRefNamespace &ns);
+  }];
+}
 
 //===----------------------------------------------------------------------===//
 // Methods, calls and returns
