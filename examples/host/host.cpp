@@ -9,6 +9,9 @@
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelOps.h"
 
+#include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Func/IR/FuncOps.h"
+#include "mlir/Dialect/MemRef/IR/MemRef.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/MLIRContext.h"
@@ -23,9 +26,13 @@ using namespace vantric;
 /// Builds, at the end of `module`:
 ///
 ///   ostrel.design @host {
-///     ostrel.class "adder" sym @Adder {}
+///     ostrel.class "adder" sym @Adder {
+///       %in = ostrel.port.input "in" sym @in : i32
+///     }
 ///     ostrel.container sym @Core top_level {
 ///       %adder = ostrel.instance @adder, <@host::@Adder>
+///       %adder.in.ref = ostrel.get_port %adder, @in
+///           : !ostrel.scoperef<@host::@Adder> -> !ostrel.portref<in i32>
 ///     }
 ///   }
 static void buildHostDesign(ModuleOp module) {
@@ -39,7 +46,13 @@ static void buildHostDesign(ModuleOp module) {
   auto adderSym = brell::InnerSymAttr::get(builder.getStringAttr("Adder"));
   auto adder = ostrel::ClassOp::create(builder, loc, adderSym,
                                        builder.getStringAttr("adder"));
-  adder.getBody().emplaceBlock();
+  builder.setInsertionPointToStart(&adder.getBody().emplaceBlock());
+  // The port's reference type, !ostrel.portref<in i32>, is inferred.
+  ostrel::InputPortOp::create(
+      builder, loc, brell::InnerSymAttr::get(builder.getStringAttr("in")),
+      builder.getI32Type(), builder.getStringAttr("in"));
+
+  builder.setInsertionPointAfter(adder);
 
   auto core = ostrel::ContainerOp::create(builder, loc, "Core",
                                           /*isTopLevel=*/true, StringAttr());
@@ -54,6 +67,12 @@ static void buildHostDesign(ModuleOp module) {
   auto scope = cast<ostrel::ScopeRefType>(instance.getResult().getType());
   llvm::outs() << "instance result: " << scope << " (opaque: "
                << ostrel::isOpaqueScopeRefType(scope) << ")\n";
+
+  // Reaching the port through the instance; verification resolves it.
+  auto access = ostrel::GetPortOp::create(
+      builder, loc, instance.getResult(), builder.getStringAttr("in"),
+      builder.getI32Type(), ostrel::Direction::In);
+  llvm::outs() << "port access: " << access.getType() << "\n";
 }
 
 int main(int argc, char **argv) {
@@ -62,7 +81,12 @@ int main(int argc, char **argv) {
     return 2;
   }
 
-  MLIRContext context;
+  // The dialects the design files use besides ostrel: the example computes
+  // with arith and keeps variables in memrefs.
+  DialectRegistry registry;
+  registry.insert<arith::ArithDialect, func::FuncDialect,
+                  memref::MemRefDialect>();
+  MLIRContext context(registry);
   context.loadDialect<ostrel::OstrelDialect>();
 
   // Parsing verifies both phases; a second explicit run shows the call a

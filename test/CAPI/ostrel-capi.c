@@ -13,6 +13,9 @@
 #include "ostrel-c/OstrelTypes.h"
 
 #include "mlir-c/BuiltinTypes.h"
+#include "mlir-c/Dialect/Arith.h"
+#include "mlir-c/Dialect/Func.h"
+#include "mlir-c/Dialect/MemRef.h"
 #include "mlir-c/Diagnostics.h"
 #include "mlir-c/IR.h"
 
@@ -181,8 +184,12 @@ int main(int argc, char **argv) {
   }
   testDialects();
 
+  // The example also computes with arith and keeps variables in memrefs.
   MlirDialectRegistry registry = mlirDialectRegistryCreate();
   ostrelRegisterAllDialects(registry);
+  mlirDialectHandleInsertDialect(mlirGetDialectHandle__arith__(), registry);
+  mlirDialectHandleInsertDialect(mlirGetDialectHandle__func__(), registry);
+  mlirDialectHandleInsertDialect(mlirGetDialectHandle__memref__(), registry);
   MlirContext ctx = mlirContextCreateWithRegistry(registry, false);
   mlirDialectRegistryDestroy(registry);
   mlirContextLoadAllAvailableDialects(ctx);

@@ -36,6 +36,27 @@ ostrel.design @top {
 
 // -----
 
+// Ports are the fields under the declaration, in block order, with their
+// direction, name hint and data type; wires are internal and left out.
+
+// CHECK-LABEL: digraph "ostrel" {
+// CHECK:         "top::Unit" [label="{class @Unit|in a : i32\l|out sum : i32\l|in ref : !ostrel.portref\<in i1\>\l|out q : tensor\<4xi8\>\l}"];
+// CHECK-NEXT:    "top::Bare" [label="{container @Bare}"];
+ostrel.design @top {
+  ostrel.class sym @Unit {
+    %a = ostrel.port.input "a" sym @a : i32
+    %t, %t.out = ostrel.wire.input @t : i32
+    %sum = ostrel.port.output "sum" sym @sum : i32
+    %ref = ostrel.port.input sym @ref : !ostrel.portref<in i1>
+    %a.val = ostrel.port.read %a : !ostrel.portref<in i32>
+    %o = ostrel.wire.output @o, %a.val : i32
+    %q = ostrel.port.output "q" sym @q_sym : tensor<4xi8>
+  }
+  ostrel.container sym @Bare {}
+}
+
+// -----
+
 // A container inside a class is a node of its own; an instance nested in an
 // operation of a unit's body starts at that unit.
 
