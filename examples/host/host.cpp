@@ -57,16 +57,16 @@ static void buildHostDesign(ModuleOp module) {
   auto core = ostrel::ContainerOp::create(builder, loc, "Core",
                                           /*isTopLevel=*/true, StringAttr());
   builder.setInsertionPointToStart(&core.getBody().front());
-  auto target = brell::InnerRefAttr::get(design.getSymNameAttr(),
-                                         adderSym.getSymName());
+  auto target =
+      brell::InnerRefAttr::get(design.getSymNameAttr(), adderSym.getSymName());
   auto instance = ostrel::InstanceOp::create(
       builder, loc, brell::InnerSymAttr::get(builder.getStringAttr("adder")),
       target);
 
   // The result type is the scope reference naming the instantiated class.
   auto scope = cast<ostrel::ScopeRefType>(instance.getResult().getType());
-  llvm::outs() << "instance result: " << scope << " (opaque: "
-               << ostrel::isOpaqueScopeRefType(scope) << ")\n";
+  llvm::outs() << "instance result: " << scope
+               << " (opaque: " << ostrel::isOpaqueScopeRefType(scope) << ")\n";
 
   // Reaching the port through the instance; verification resolves it.
   auto access = ostrel::GetPortOp::create(
@@ -84,15 +84,14 @@ int main(int argc, char **argv) {
   // The dialects the design files use besides ostrel: the example computes
   // with arith and keeps variables in memrefs.
   DialectRegistry registry;
-  registry.insert<arith::ArithDialect, func::FuncDialect,
-                  memref::MemRefDialect>();
+  registry
+      .insert<arith::ArithDialect, func::FuncDialect, memref::MemRefDialect>();
   MLIRContext context(registry);
   context.loadDialect<ostrel::OstrelDialect>();
 
   // Parsing verifies both phases; a second explicit run shows the call a
   // host makes after changing IR.
-  OwningOpRef<ModuleOp> module =
-      parseSourceFile<ModuleOp>(argv[1], &context);
+  OwningOpRef<ModuleOp> module = parseSourceFile<ModuleOp>(argv[1], &context);
   if (!module)
     return 1;
   if (failed(verify(*module)))

@@ -41,8 +41,7 @@ MLIR_CAPI_EXPORTED MlirType ostrelPortRefTypeGet(MlirType portType,
 MLIR_CAPI_EXPORTED MlirType ostrelPortRefTypeGetPortType(MlirType type);
 
 /// The direction in which the reference is used.
-MLIR_CAPI_EXPORTED OstrelDirection
-ostrelPortRefTypeGetDirection(MlirType type);
+MLIR_CAPI_EXPORTED OstrelDirection ostrelPortRefTypeGetDirection(MlirType type);
 
 //===----------------------------------------------------------------------===//
 // ScopeRefType

@@ -69,8 +69,8 @@ MlirType ostrelScopeRefTypeGetOpaque(MlirContext ctx) {
 MlirType ostrelScopeRefTypeGet(MlirContext ctx, MlirAttribute scopeRef) {
   if (mlirAttributeIsNull(scopeRef))
     return ostrelScopeRefTypeGetOpaque(ctx);
-  return wrap(
-      ScopeRefType::get(unwrap(ctx), cast<brell::InnerRefAttr>(unwrap(scopeRef))));
+  return wrap(ScopeRefType::get(unwrap(ctx),
+                                cast<brell::InnerRefAttr>(unwrap(scopeRef))));
 }
 
 MlirAttribute ostrelScopeRefTypeGetScopeRef(MlirType type) {

@@ -6,17 +6,18 @@
 //
 //===----------------------------------------------------------------------===//
 
-// RUN: ostrel-capi-test %ostrel_src_root/examples/design.mlir 2>&1 | FileCheck %s
+// RUN: ostrel-capi-test %ostrel_src_root/examples/design.mlir 2>&1 \
+// RUN:   | FileCheck %s
 
 #include "ostrel-c/BrellAttributes.h"
 #include "ostrel-c/Dialects.h"
 #include "ostrel-c/OstrelTypes.h"
 
 #include "mlir-c/BuiltinTypes.h"
+#include "mlir-c/Diagnostics.h"
 #include "mlir-c/Dialect/Arith.h"
 #include "mlir-c/Dialect/Func.h"
 #include "mlir-c/Dialect/MemRef.h"
-#include "mlir-c/Diagnostics.h"
 #include "mlir-c/IR.h"
 
 #include <stdio.h>
@@ -94,8 +95,8 @@ static void testPortRefType(MlirContext ctx) {
   EXPECT(ostrelPortRefTypeGetDirection(in) == OstrelDirectionIn);
   EXPECT(mlirTypeIDEqual(mlirTypeGetTypeID(in), ostrelPortRefTypeGetTypeID()));
 
-  MlirType out = ostrelPortRefTypeGet(mlirIntegerTypeGet(ctx, 1),
-                                      OstrelDirectionOut);
+  MlirType out =
+      ostrelPortRefTypeGet(mlirIntegerTypeGet(ctx, 1), OstrelDirectionOut);
   EXPECT(ostrelPortRefTypeGetDirection(out) == OstrelDirectionOut);
   // Built and parsed types are the same uniqued type.
   MlirType parsed = mlirTypeParseGet(
@@ -128,8 +129,8 @@ static void testScopeRefType(MlirContext ctx) {
   // CHECK-NEXT: named: !ostrel.scoperef<@top::@Adder>
   EXPECT(ostrelTypeIsAScopeRefType(named));
   EXPECT(!ostrelIsOpaqueScopeRefType(named));
-  EXPECT(mlirTypeIDEqual(mlirTypeGetTypeID(named),
-                         ostrelScopeRefTypeGetTypeID()));
+  EXPECT(
+      mlirTypeIDEqual(mlirTypeGetTypeID(named), ostrelScopeRefTypeGetTypeID()));
   MlirAttribute back = ostrelScopeRefTypeGetScopeRef(named);
   EXPECT(mlirAttributeEqual(back, ref));
   EXPECT(mlirStringRefEqual(brellInnerRefAttrGetModuleRef(back),
@@ -171,7 +172,8 @@ static void testVerificationError(MlirContext ctx) {
                "    %b = ostrel.instance @b, <@top::@Missing>\n"
                "  }\n"
                "}\n"));
-  // CHECK-NEXT: diagnostic: 'ostrel.instance' op '#brell.inner_ref<@top::@Missing>' does not exist
+  // CHECK-NEXT: diagnostic: 'ostrel.instance' op
+  // '#brell.inner_ref<@top::@Missing>' does not exist
   printf("parsed: %d\n", (int)!mlirModuleIsNull(module));
   // CHECK-NEXT: parsed: 0
   mlirContextDetachDiagnosticHandler(ctx, id);

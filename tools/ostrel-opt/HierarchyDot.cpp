@@ -23,10 +23,8 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
-namespace {
-
 /// `text` as the body of a double-quoted DOT string.
-std::string escapeString(StringRef text) {
+static std::string escapeString(StringRef text) {
   std::string escaped;
   for (char c : text) {
     if (c == '"' || c == '\\')
@@ -38,7 +36,7 @@ std::string escapeString(StringRef text) {
 
 /// `text` as part of a record label field, where braces, bars and angle
 /// brackets are structure; the result goes into a double-quoted string.
-std::string escapeRecordField(StringRef text) {
+static std::string escapeRecordField(StringRef text) {
   std::string escaped;
   for (char c : text) {
     if (StringRef("{}|<>").contains(c) || c == '"' || c == '\\')
@@ -49,8 +47,7 @@ std::string escapeRecordField(StringRef text) {
 }
 
 /// `value` printed to a string.
-template <typename T>
-std::string printToString(T value) {
+template <typename T> static std::string printToString(T value) {
   std::string text;
   llvm::raw_string_ostream os(text);
   os << value;
@@ -58,24 +55,25 @@ std::string printToString(T value) {
 }
 
 /// The node ID of a unit: the design and the unit's inner name.
-std::string getNodeId(StringRef design, StringRef unit) {
+static std::string getNodeId(StringRef design, StringRef unit) {
   return (design + "::" + unit).str();
 }
 
 /// The inner name of `op`, or an empty string.
-StringRef getInnerName(Operation *op) {
+static StringRef getInnerName(Operation *op) {
   auto symOp = dyn_cast<brell::InnerSymbolOpInterface>(op);
   if (!symOp)
     return {};
   return symOp.getInnerName().value_or(StringRef());
 }
 
+namespace {
 /// Writes the graph of the designs under a root operation.
 class HierarchyWriter {
 public:
   explicit HierarchyWriter(raw_ostream &os) : os(os) {}
 
-  /// Writes one graph for every design nested in `root`.
+  /// Writes one graph with a cluster for every design nested in `root`.
   void write(Operation *root);
 
 private:
@@ -186,11 +184,12 @@ void HierarchyWriter::writeInstance(DesignOp design,
   for (StringRef unit : targetUnits) {
     std::string target = getNodeId(targetDesign, unit);
     if (!nodes.contains(target))
-      addExtraNode(target, "missing @" + targetDesign.str() + "::@" + unit.str(),
+      addExtraNode(target,
+                   "missing @" + targetDesign.str() + "::@" + unit.str(),
                    "dashed");
-    tail += "  \"" + escapeString(source) + "\" -> \"" +
-            escapeString(target) + "\" [label=\"" +
-            escapeString(instance.getInstanceName()) + "\"];\n";
+    tail += "  \"" + escapeString(source) + "\" -> \"" + escapeString(target) +
+            "\" [label=\"" + escapeString(instance.getInstanceName()) +
+            "\"];\n";
   }
 }
 
