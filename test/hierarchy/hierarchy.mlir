@@ -1,0 +1,56 @@
+// RUN: ostrel-opt %s --allow-unregistered-dialect | FileCheck %s
+
+// CHECK-LABEL: ostrel.design @top {
+ostrel.design @top {
+  // CHECK-NEXT: ostrel.class sym @Adder {
+  // CHECK-NEXT: }
+  ostrel.class sym @Adder {}
+
+  // CHECK: ostrel.class "display" sym @Named attributes {foo = 1 : i64} {
+  ostrel.class "display" sym @Named attributes {foo = 1} {
+    // A container inside a class is accepted.
+    // CHECK: ostrel.container sym @Inner {
+    ostrel.container sym @Inner {}
+  }
+
+  // CHECK: ostrel.container sym @Core top_level {
+  ostrel.container sym @Core top_level {}
+  // CHECK: ostrel.container "shown" sym @Plain {
+  ostrel.container "shown" sym @Plain {}
+  // The full attribute form of an inner symbol reads like the short form.
+  // CHECK: ostrel.class sym @Full {
+  ostrel.class sym #brell.inner_sym<@Full> {}
+
+  // CHECK-LABEL: ostrel.class sym @User {
+  ostrel.class sym @User {
+    // A use may come before the operation that defines it in a graph region.
+    // CHECK: "test.use"(%adder, %core, %parent.adder)
+    "test.use"(%adder, %core, %p) : (!ostrel.scoperef<@top::@Adder>, !ostrel.scoperef<@top::@Core>, !ostrel.scoperef<@top::@Adder>) -> ()
+    // CHECK: %adder = ostrel.instance @adder, <@top::@Adder>{{$}}
+    %adder = ostrel.instance @adder, <@top::@Adder>
+    // CHECK: %core = ostrel.container.instance @core, <@top::@Core> {note = "kept"}
+    %core = ostrel.container.instance @core, <@top::@Core> {note = "kept"}
+    // CHECK: %parent.adder = ostrel.path [#ostrel.step<parent : !ostrel.scoperef> : !ostrel.scoperef, #ostrel.step<child, @adder : !ostrel.scoperef<@top::@Adder>> : !ostrel.scoperef<@top::@Adder>]
+    %p = ostrel.path [#ostrel.step<parent : !ostrel.scoperef>, #ostrel.step<child, @adder : !ostrel.scoperef<@top::@Adder>>]
+    // CHECK: %parent.parent.core = ostrel.path
+    %q = ostrel.path [#ostrel.step<parent : !ostrel.scoperef>, #ostrel.step<parent : !ostrel.scoperef>, #ostrel.step<child, @core : !ostrel.scoperef<@top::@Core>>]
+    // An instance in a container, and one inside an unknown operation: no
+    // parent rule applies.
+    // CHECK: %x = ostrel.instance @x, <@other::@Remote>
+    "test.region"() ({
+      %x = ostrel.instance @x, <@other::@Remote>
+    }) : () -> ()
+  }
+}
+
+// Inner references into another design of the same module resolve.
+// CHECK-LABEL: ostrel.design @other {
+ostrel.design @other {
+  ostrel.class sym @Remote {}
+  ostrel.class sym @Local {
+    // CHECK: %a = ostrel.instance @a, <@top::@Adder>
+    %a = ostrel.instance @a, <@top::@Adder>
+    // CHECK: %top = ostrel.container.instance @top, <@top::@Core>
+    %top = ostrel.container.instance @top, <@top::@Core>
+  }
+}
