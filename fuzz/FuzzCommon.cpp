@@ -4,6 +4,8 @@
 
 #include "RoundTrip.h"
 
+#include "brell/BrellAttributes.h"
+
 #include "mlir/IR/BuiltinAttributes.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/BuiltinTypes.h"
@@ -40,14 +42,28 @@ static bool hasKnownIssue(ModuleOp module) {
     return name && name.getValue().empty() ? WalkResult::interrupt()
                                            : WalkResult::advance();
   });
+  if (result.wasInterrupted())
+    return true;
+  // A method whose inner symbol names nothing verifies, but its header then
+  // prints without a symbol name, which does not read back.
+  result = module.walk([](Operation *op) {
+    StringRef opName = op->getName().getStringRef();
+    if (opName != "ostrel.method" && opName != "ostrel.method.df")
+      return WalkResult::advance();
+    auto sym = dyn_cast_or_null<brell::InnerSymAttr>(op->getInherentAttr(
+        "inner_sym").value_or(Attribute()));
+    return sym && !sym.getSymName() ? WalkResult::interrupt()
+                                    : WalkResult::advance();
+  });
   return result.wasInterrupted();
 }
 
 /// True if `module` holds something whose printing MLIR itself does not
 /// round-trip in general, outside this project's dialects: an unregistered
 /// operation whose name is not a plain identifier (bytecode can name an
-/// operation anything), or an attribute or type of a dialect that is not
-/// loaded, kept as opaque text.
+/// operation anything) or that has properties (bytecode can make them any
+/// attribute, a location for one), or an attribute or type of a dialect that
+/// is not loaded, kept as opaque text.
 static bool hasForeignForms(ModuleOp module) {
   auto isOpaqueAttr = [](Attribute attr) { return isa<OpaqueAttr>(attr); };
   auto isOpaqueType = [](Type type) { return isa<OpaqueType>(type); };
@@ -57,7 +73,8 @@ static bool hasForeignForms(ModuleOp module) {
     });
   };
   WalkResult result = module.walk([&](Operation *op) {
-    if (!op->isRegistered() && !isPlainName(op->getName().getStringRef()))
+    if (!op->isRegistered() && (!isPlainName(op->getName().getStringRef()) ||
+                                op->getPropertiesAsAttribute()))
       return WalkResult::interrupt();
     bool opaque = false;
     auto check = [&](auto element) {

@@ -126,7 +126,7 @@ static void describeMismatch(StringRef expected, StringRef actual,
 static LogicalResult expectReadBack(MLIRContext *original, bool wasModule,
                                     StringRef what, StringRef input,
                                     StringRef expected, bool withLocations,
-                                    raw_ostream &os) {
+                                    raw_ostream &os, bool generic = false) {
   ReadBackContext readBack(original);
   OwningOpRef<ModuleOp> module = parseModule(input, &readBack.context);
   const char *locations = withLocations ? " (with locations)" : "";
@@ -143,11 +143,13 @@ static LogicalResult expectReadBack(MLIRContext *original, bool wasModule,
   Operation *reread = module.get();
   if (!wasModule && !module->getBody()->empty())
     reread = &module->getBody()->front();
-  std::string actual = printCustom(reread, withLocations);
+  std::string actual = generic ? printGeneric(reread, withLocations)
+                               : printCustom(reread, withLocations);
   if (actual == expected)
     return success();
   os << "round trip mismatch: the " << what << locations
-     << " reads back to a different custom form\n";
+     << " reads back to a different " << (generic ? "generic" : "custom")
+     << " form\n";
   describeMismatch(expected, actual, os);
   if (!readBack.diagnostics.empty())
     os << "diagnostics:\n" << readBack.diagnostics;
@@ -155,6 +157,7 @@ static LogicalResult expectReadBack(MLIRContext *original, bool wasModule,
 }
 
 static LogicalResult checkPrints(Operation *op, bool withLocations,
+                                 const CheckOptions &options,
                                  raw_ostream &os) {
   MLIRContext *context = op->getContext();
   bool isModule = isa<ModuleOp>(op);
@@ -171,8 +174,13 @@ static LogicalResult checkPrints(Operation *op, bool withLocations,
     os << "round trip failed: the operation cannot be written as bytecode\n";
     return failure();
   }
-  return expectReadBack(context, isModule, "bytecode", *bytecode, reference,
-                        withLocations, os);
+  if (failed(expectReadBack(context, isModule, "bytecode", *bytecode,
+                            reference, withLocations, os)))
+    return failure();
+  if (withLocations || !options.compareGenericForms)
+    return success();
+  return expectReadBack(context, isModule, "custom form (as IR)", reference,
+                        printGeneric(op, false), false, os, /*generic=*/true);
 }
 
 /// Canonicalises a copy of `op`, which must succeed and leave valid IR.
@@ -198,7 +206,7 @@ static FailureOr<OwningOpRef<Operation *>> canonicalized(Operation *op,
 LogicalResult checkRoundTrip(Operation *op, raw_ostream &os,
                              const CheckOptions &options) {
   for (bool withLocations : {false, true})
-    if (failed(checkPrints(op, withLocations, os)))
+    if (failed(checkPrints(op, withLocations, options, os)))
       return failure();
   if (!options.canonicalize)
     return success();

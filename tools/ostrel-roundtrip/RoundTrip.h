@@ -35,6 +35,11 @@ struct CheckOptions {
   /// Also canonicalise a copy, require it to verify, and check its round
   /// trips.
   bool canonicalize = true;
+  /// Also require the custom form to read back to the same IR: the same
+  /// generic print as the original. This finds data a custom syntax drops
+  /// (it also flags the normalisations some syntaxes make on purpose, such
+  /// as the argument names of methods).
+  bool compareGenericForms = false;
 };
 
 /// Prints `op` in its custom form, with or without locations.

@@ -38,6 +38,10 @@ static llvm::cl::opt<bool>
     noCanonicalize("no-canonicalize",
                    llvm::cl::desc("Skip the checks after canonicalisation"));
 
+static llvm::cl::opt<bool> strict(
+    "strict", llvm::cl::desc("Also require the custom form to read back to "
+                             "the same IR (the same generic form)"));
+
 static llvm::cl::opt<bool>
     verbose("v", llvm::cl::desc("Say what happens to each input"));
 
@@ -89,6 +93,7 @@ static void checkChunk(std::unique_ptr<llvm::MemoryBuffer> chunk,
   llvm::raw_string_ostream os(report);
   rt::CheckOptions options;
   options.canonicalize = !noCanonicalize;
+  options.compareGenericForms = strict;
   if (succeeded(rt::checkRoundTrip(module.get(), os, options))) {
     ++counts.checked;
     if (verbose)

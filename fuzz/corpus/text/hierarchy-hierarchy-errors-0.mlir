@@ -1,0 +1,5 @@
+ostrel.design @top {
+  ostrel.container sym @C {
+    ostrel.class sym @A {}
+  }
+}

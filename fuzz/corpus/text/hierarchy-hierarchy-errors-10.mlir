@@ -1,0 +1,3 @@
+ostrel.design @top {
+  ostrel.class @A {}
+}

@@ -1,0 +1,4 @@
+ostrel.design @top {
+  ostrel.class sym @A {}
+  ostrel.container sym @A {}
+}

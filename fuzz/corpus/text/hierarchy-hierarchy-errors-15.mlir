@@ -1,0 +1,5 @@
+ostrel.design @top {
+  ostrel.class sym @A {
+    %a = ostrel.instance @a, <@top::@A> {targetName = 5}
+  }
+}

@@ -1,0 +1,3 @@
+ostrel.design @top {
+  ostrel.class sym @A attributes {inner_sym = "A"} {}
+}

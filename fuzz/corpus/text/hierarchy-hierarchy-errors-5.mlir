@@ -1,0 +1,3 @@
+ostrel.design @top {
+  ostrel.container sym @A attributes {isTopLevel = 1} {}
+}

@@ -1,0 +1,3 @@
+ostrel.design @top {
+  "ostrel.class"() <{inner_sym = #brell.inner_sym<@A>}> ({}) : () -> ()
+}

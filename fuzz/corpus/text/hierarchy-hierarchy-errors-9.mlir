@@ -1,0 +1,3 @@
+ostrel.design @top {
+  ostrel.class sym [<@A, 0, public>, <@B, 1, public>] {}
+}

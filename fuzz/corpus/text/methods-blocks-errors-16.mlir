@@ -1,0 +1,6 @@
+func.func @f() {
+  ostrel.sblock() {
+    ostrel.return
+  }
+  return
+}

@@ -1,0 +1,6 @@
+func.func @f() {
+  "ostrel.sblock"() ({
+    "test.term"() : () -> ()
+  }) : () -> ()
+  return
+}

@@ -1,0 +1,8 @@
+func.func @f() {
+  "ostrel.sblock"() ({
+    "test.br"()[^bb1] : () -> ()
+  ^bb1:
+    ostrel.sblock.return
+  }) : () -> ()
+  return
+}

@@ -1,0 +1,5 @@
+func.func @f() {
+  "ostrel.sblock.isolated"() ({
+  }) : () -> ()
+  return
+}

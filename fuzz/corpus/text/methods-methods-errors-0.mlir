@@ -1,0 +1,7 @@
+ostrel.design @top {
+  ostrel.container sym @C {
+    ostrel.method @f() {
+      ostrel.return
+    }
+  }
+}

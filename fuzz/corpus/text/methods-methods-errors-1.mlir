@@ -1,0 +1,5 @@
+ostrel.design @top {
+  ostrel.method.df @f() {
+    ostrel.return
+  }
+}

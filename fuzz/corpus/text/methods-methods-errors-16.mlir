@@ -1,0 +1,5 @@
+ostrel.design @top {
+  ostrel.class sym @A {
+    ostrel.method.df @f() {}
+  }
+}

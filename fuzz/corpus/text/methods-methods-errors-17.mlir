@@ -1,0 +1,6 @@
+ostrel.design @top {
+  ostrel.class sym @A {
+    ostrel.method.df @f(%a: i32) {
+    }
+  }
+}

@@ -1,0 +1,10 @@
+ostrel.design @top {
+  ostrel.class sym @A {
+    ostrel.method @f() {
+      ostrel.sblock() {
+        ostrel.return
+      }
+      ostrel.return
+    }
+  }
+}

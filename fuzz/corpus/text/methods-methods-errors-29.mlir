@@ -1,0 +1,8 @@
+ostrel.design @top {
+  ostrel.class sym @A {
+    ostrel.method @f() {
+      ostrel.call <@top::@missing>() : () -> ()
+      ostrel.return
+    }
+  }
+}

@@ -1,0 +1,5 @@
+ostrel.design @top {
+  ostrel.container sym @A {
+    %a = ostrel.port.output sym @a : !ostrel.scoperef<@top::@A>
+  }
+}

@@ -1,0 +1,3 @@
+ostrel.design @top {
+  %w, %w.out = ostrel.wire.input @w : i32
+}

@@ -1,0 +1,2 @@
+%v = "test.value"() : () -> i32
+%o = ostrel.wire.output @o, %v : i32

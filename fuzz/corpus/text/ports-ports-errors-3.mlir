@@ -1,0 +1,2 @@
+%x = "test.value"() : () -> i32
+%r = "ostrel.port.read"(%x) : (i32) -> i32

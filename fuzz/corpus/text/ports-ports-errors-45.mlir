@@ -1,0 +1,14 @@
+ostrel.design @top {
+  ostrel.class sym @Adder {
+    ostrel.container sym @Nested {
+      %deep = ostrel.port.input sym @deep : i32
+    }
+  }
+  ostrel.class sym @Other {
+    %x = ostrel.port.input sym @x : i32
+  }
+  ostrel.class sym @User {
+    %a = ostrel.instance @a, <@top::@Adder>
+    %p = ostrel.get_port %a, @deep : !ostrel.scoperef<@top::@Adder> -> !ostrel.portref<in i32>
+  }
+}

@@ -1,0 +1,1 @@
+"ostrel.var"() <{type = memref<i32>}> : () -> ()

@@ -1,0 +1,1 @@
+"ostrel.var"() <{inner_sym = #brell.inner_sym<@v>}> : () -> ()

@@ -1,0 +1,1 @@
+ostrel.var @v : memref<i32> {inner_sym = @v}

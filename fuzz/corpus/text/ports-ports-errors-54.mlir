@@ -1,0 +1,1 @@
+ostrel.var @v : i32

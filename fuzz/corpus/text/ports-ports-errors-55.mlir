@@ -1,0 +1,1 @@
+ostrel.var [<@v, 0, public>, <@w, 1, public>] : memref<i32>

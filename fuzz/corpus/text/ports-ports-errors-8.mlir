@@ -1,0 +1,3 @@
+ostrel.design @top {
+  %a = ostrel.port.input sym @a : i32
+}

@@ -1,0 +1,3 @@
+"ostrel.design"() <{sym_name = ""}> ({
+^bb0:
+}) : () -> ()
