@@ -46,14 +46,25 @@ static bool hasKnownIssue(ModuleOp module) {
     return true;
   // A method whose inner symbol names nothing verifies, but its header then
   // prints without a symbol name, which does not read back.
+  // A method argument named like one of MLIR's default names ("arg0") is
+  // printed with that name as an explicit one, and nested block arguments
+  // are then numbered anew: the custom form is not a fixed point.
   result = module.walk([](Operation *op) {
     StringRef opName = op->getName().getStringRef();
     if (opName != "ostrel.method" && opName != "ostrel.method.df")
       return WalkResult::advance();
-    auto sym = dyn_cast_or_null<brell::InnerSymAttr>(op->getInherentAttr(
-        "inner_sym").value_or(Attribute()));
-    return sym && !sym.getSymName() ? WalkResult::interrupt()
-                                    : WalkResult::advance();
+    auto inherent = [&](StringRef name) {
+      return op->getInherentAttr(name).value_or(Attribute());
+    };
+    auto sym = dyn_cast_or_null<brell::InnerSymAttr>(inherent("inner_sym"));
+    if (sym && !sym.getSymName())
+      return WalkResult::interrupt();
+    auto argNames = dyn_cast_or_null<ArrayAttr>(inherent("argNames"));
+    for (Attribute name : argNames ? argNames.getValue() : ArrayRef<Attribute>())
+      if (auto str = dyn_cast<StringAttr>(name);
+          str && str.getValue().starts_with("arg"))
+        return WalkResult::interrupt();
+    return WalkResult::advance();
   });
   return result.wasInterrupted();
 }
