@@ -46,9 +46,10 @@ static bool hasKnownIssue(ModuleOp module) {
     return true;
   // A method whose inner symbol names nothing verifies, but its header then
   // prints without a symbol name, which does not read back.
-  // A method argument named like one of MLIR's default names ("arg0") is
-  // printed with that name as an explicit one, and nested block arguments
-  // are then numbered anew: the custom form is not a fixed point.
+  // A method argument without a name of its own prints with one of MLIR's
+  // default names ("arg0"); read back, that is an explicit name, and nested
+  // block arguments are then numbered anew: the custom form is not a fixed
+  // point.
   result = module.walk([](Operation *op) {
     StringRef opName = op->getName().getStringRef();
     if (opName != "ostrel.method" && opName != "ostrel.method.df")
@@ -60,9 +61,14 @@ static bool hasKnownIssue(ModuleOp module) {
     if (sym && !sym.getSymName())
       return WalkResult::interrupt();
     auto argNames = dyn_cast_or_null<ArrayAttr>(inherent("argNames"));
-    for (Attribute name : argNames ? argNames.getValue() : ArrayRef<Attribute>())
+    if (!argNames || op->getNumRegions() != 1)
+      return WalkResult::interrupt();
+    Region &body = op->getRegion(0);
+    if (!body.empty() && argNames.size() < body.getNumArguments())
+      return WalkResult::interrupt();
+    for (Attribute name : argNames)
       if (auto str = dyn_cast<StringAttr>(name);
-          str && str.getValue().starts_with("arg"))
+          !str || str.getValue().empty() || str.getValue().starts_with("arg"))
         return WalkResult::interrupt();
     return WalkResult::advance();
   });
@@ -71,17 +77,22 @@ static bool hasKnownIssue(ModuleOp module) {
 
 /// True if `module` holds something whose printing MLIR itself does not
 /// round-trip in general, outside this project's dialects: an unregistered
-/// operation whose name is not a plain identifier (bytecode can name an
-/// operation anything) or that has properties (bytecode can make them any
+/// operation whose name is not a plain `dialect.operation` (bytecode can name
+/// an operation anything) or that has properties (bytecode can make them any
 /// attribute, a location for one), or an attribute or type of a dialect that
 /// is not loaded, kept as opaque text.
 static bool hasForeignForms(ModuleOp module) {
   auto isOpaqueAttr = [](Attribute attr) { return isa<OpaqueAttr>(attr); };
   auto isOpaqueType = [](Type type) { return isa<OpaqueType>(type); };
+  // `dialect.operation`: bytecode stores the two parts apart.
   auto isPlainName = [](StringRef name) {
-    return !name.empty() && llvm::all_of(name, [](char c) {
-      return llvm::isAlnum(c) || c == '_' || c == '.' || c == '$' || c == '-';
-    });
+    auto [dialect, operation] = name.split('.');
+    return !dialect.empty() && !operation.empty() &&
+           !name.ends_with(".") && !name.contains("..") &&
+           llvm::all_of(name, [](char c) {
+             return llvm::isAlnum(c) || c == '_' || c == '.' || c == '$' ||
+                    c == '-';
+           });
   };
   WalkResult result = module.walk([&](Operation *op) {
     if (!op->isRegistered() && (!isPlainName(op->getName().getStringRef()) ||
