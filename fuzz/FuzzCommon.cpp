@@ -5,6 +5,7 @@
 #include "RoundTrip.h"
 
 #include "brell/BrellAttributes.h"
+#include "ostrel/OstrelTypes.h"
 
 #include "mlir/IR/BuiltinAttributes.h"
 #include "mlir/IR/BuiltinOps.h"
@@ -70,6 +71,22 @@ static bool hasKnownIssue(ModuleOp module) {
       if (auto str = dyn_cast<StringAttr>(name);
           !str || str.getValue().empty() || str.getValue().starts_with("arg"))
         return WalkResult::interrupt();
+    return WalkResult::advance();
+  });
+  if (result.wasInterrupted())
+    return true;
+  // An instance verifies with any scope reference as its result type, which
+  // the custom form does not write: it reads back as the target's.
+  result = module.walk([](Operation *op) {
+    StringRef opName = op->getName().getStringRef();
+    if (opName != "ostrel.instance" && opName != "ostrel.container.instance")
+      return WalkResult::advance();
+    auto target = dyn_cast_or_null<brell::InnerRefAttr>(
+        op->getInherentAttr("targetName").value_or(Attribute()));
+    if (!target || op->getNumResults() != 1 ||
+        op->getResult(0).getType() !=
+            ScopeRefType::get(op->getContext(), target))
+      return WalkResult::interrupt();
     return WalkResult::advance();
   });
   return result.wasInterrupted();

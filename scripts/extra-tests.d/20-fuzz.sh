@@ -2,13 +2,16 @@
 # A bounded run of each fuzz target of the sanitizer build ("$BUILD_DIR-asan",
 # built by 10-sanitizers.sh; built here if missing). Each target starts from
 # the committed corpus in fuzz/corpus plus seeds made from the current test
-# inputs, runs for FUZZ_SECONDS (default 60) and counts as failed on any
-# crash, leak, timeout or sanitizer report; the input that caused it is kept
-# in "$BUILD_DIR-asan/fuzz-artifacts". Last line: "N passed, N failed".
+# inputs, runs for FUZZ_SECONDS (default 60) from the random seed FUZZ_SEED
+# (default 1, so that a run repeats the search of the last one, or a prefix
+# of it on a slower machine) and counts as failed on any crash, leak, timeout
+# or sanitizer report; the input that caused it is kept in
+# "$BUILD_DIR-asan/fuzz-artifacts". Last line: "N passed, N failed".
 set -uo pipefail
 source "$(dirname "$0")/common.bash"
 
 seconds="${FUZZ_SECONDS:-60}"
+seed="${FUZZ_SEED:-1}"
 asan_build="$main_build-asan"
 if ! configure_and_build "$asan_build" \
     -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON; then
@@ -31,7 +34,8 @@ for target in text:text bytecode:bytecode mutate:mutate; do
   mkdir -p "$work"
   echo "== ostrel-$name-fuzzer: $seconds s"
   log="$artifacts/ostrel-$name-fuzzer.log"
-  "$binary" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+  "$binary" -max_total_time="$seconds" -seed="$seed" -timeout=60 \
+    -print_final_stats=1 \
     -dict="$root/fuzz/ostrel.dict" -artifact_prefix="$artifacts/$name-" \
     "$work" "$root/fuzz/corpus/$kind" "$seeds/$kind" > "$log" 2>&1
   status=$?
