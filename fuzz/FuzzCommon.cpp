@@ -32,62 +32,63 @@ const DialectRegistry &getRegistry() {
   return *registry;
 }
 
+static Attribute getInherent(Operation *op, StringRef name) {
+  return op->getInherentAttr(name).value_or(Attribute());
+}
+
+/// A symbol (a design) whose name is empty verifies, but MLIR prints an empty
+/// symbol name as `@<<INVALID EMPTY SYMBOL>>`, which does not read back.
+static bool hasEmptySymbolName(Operation *op) {
+  auto symbol = dyn_cast<SymbolOpInterface>(op);
+  StringAttr name = symbol ? symbol.getNameAttr() : StringAttr();
+  return name && name.getValue().empty();
+}
+
+/// A method whose inner symbol names nothing verifies, but its header then
+/// prints without a symbol name, which does not read back. A method argument
+/// without a name of its own prints with one of MLIR's default names
+/// ("arg0"); read back, that is an explicit name, and nested block arguments
+/// are then numbered anew: the custom form is not a fixed point.
+static bool isMethodWithUnstablePrint(Operation *op) {
+  StringRef opName = op->getName().getStringRef();
+  if (opName != "ostrel.method" && opName != "ostrel.method.df")
+    return false;
+  auto sym =
+      dyn_cast_or_null<brell::InnerSymAttr>(getInherent(op, "inner_sym"));
+  auto argNames = dyn_cast_or_null<ArrayAttr>(getInherent(op, "argNames"));
+  if ((sym && !sym.getSymName()) || !argNames || op->getNumRegions() != 1)
+    return true;
+  Region &body = op->getRegion(0);
+  if (!body.empty() && argNames.size() < body.getNumArguments())
+    return true;
+  return llvm::any_of(argNames, [](Attribute name) {
+    auto str = dyn_cast<StringAttr>(name);
+    return !str || str.getValue().empty() || str.getValue().starts_with("arg");
+  });
+}
+
+/// An instance verifies with any scope reference as its result type, which
+/// the custom form does not write: it reads back as the target's.
+static bool isInstanceOfOtherType(Operation *op) {
+  StringRef opName = op->getName().getStringRef();
+  if (opName != "ostrel.instance" && opName != "ostrel.container.instance")
+    return false;
+  auto target =
+      dyn_cast_or_null<brell::InnerRefAttr>(getInherent(op, "targetName"));
+  return !target || op->getNumResults() != 1 ||
+         op->getResult(0).getType() !=
+             ScopeRefType::get(op->getContext(), target);
+}
+
 /// Faults already known and reported, which valid input may show: such input
 /// is not round-tripped, so that the search goes past them. Each has an
 /// expected-failure regression test under test/regressions.
 static bool hasKnownIssue(ModuleOp module) {
-  // A design whose symbol name is empty verifies, but MLIR prints an empty
-  // symbol name as `@<<INVALID EMPTY SYMBOL>>`, which does not read back.
-  WalkResult result = module.walk([](SymbolOpInterface symbol) {
-    StringAttr name = symbol.getNameAttr();
-    return name && name.getValue().empty() ? WalkResult::interrupt()
-                                           : WalkResult::advance();
-  });
-  if (result.wasInterrupted())
-    return true;
-  // A method whose inner symbol names nothing verifies, but its header then
-  // prints without a symbol name, which does not read back.
-  // A method argument without a name of its own prints with one of MLIR's
-  // default names ("arg0"); read back, that is an explicit name, and nested
-  // block arguments are then numbered anew: the custom form is not a fixed
-  // point.
-  result = module.walk([](Operation *op) {
-    StringRef opName = op->getName().getStringRef();
-    if (opName != "ostrel.method" && opName != "ostrel.method.df")
-      return WalkResult::advance();
-    auto inherent = [&](StringRef name) {
-      return op->getInherentAttr(name).value_or(Attribute());
-    };
-    auto sym = dyn_cast_or_null<brell::InnerSymAttr>(inherent("inner_sym"));
-    if (sym && !sym.getSymName())
-      return WalkResult::interrupt();
-    auto argNames = dyn_cast_or_null<ArrayAttr>(inherent("argNames"));
-    if (!argNames || op->getNumRegions() != 1)
-      return WalkResult::interrupt();
-    Region &body = op->getRegion(0);
-    if (!body.empty() && argNames.size() < body.getNumArguments())
-      return WalkResult::interrupt();
-    for (Attribute name : argNames)
-      if (auto str = dyn_cast<StringAttr>(name);
-          !str || str.getValue().empty() || str.getValue().starts_with("arg"))
-        return WalkResult::interrupt();
-    return WalkResult::advance();
-  });
-  if (result.wasInterrupted())
-    return true;
-  // An instance verifies with any scope reference as its result type, which
-  // the custom form does not write: it reads back as the target's.
-  result = module.walk([](Operation *op) {
-    StringRef opName = op->getName().getStringRef();
-    if (opName != "ostrel.instance" && opName != "ostrel.container.instance")
-      return WalkResult::advance();
-    auto target = dyn_cast_or_null<brell::InnerRefAttr>(
-        op->getInherentAttr("targetName").value_or(Attribute()));
-    if (!target || op->getNumResults() != 1 ||
-        op->getResult(0).getType() !=
-            ScopeRefType::get(op->getContext(), target))
-      return WalkResult::interrupt();
-    return WalkResult::advance();
+  WalkResult result = module.walk([](Operation *op) {
+    return hasEmptySymbolName(op) || isMethodWithUnstablePrint(op) ||
+                   isInstanceOfOtherType(op)
+               ? WalkResult::interrupt()
+               : WalkResult::advance();
   });
   return result.wasInterrupted();
 }
@@ -104,9 +105,8 @@ static bool hasForeignForms(ModuleOp module) {
   // `dialect.operation`: bytecode stores the two parts apart.
   auto isPlainName = [](StringRef name) {
     auto [dialect, operation] = name.split('.');
-    return !dialect.empty() && !operation.empty() &&
-           !name.ends_with(".") && !name.contains("..") &&
-           llvm::all_of(name, [](char c) {
+    return !dialect.empty() && !operation.empty() && !name.ends_with(".") &&
+           !name.contains("..") && llvm::all_of(name, [](char c) {
              return llvm::isAlnum(c) || c == '_' || c == '.' || c == '$' ||
                     c == '-';
            });

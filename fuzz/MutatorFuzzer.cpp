@@ -36,8 +36,7 @@
 
 using namespace mlir;
 
-extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size,
-                                   size_t maxSize);
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
 
 namespace {
 
@@ -119,8 +118,7 @@ private:
     return std::uniform_int_distribution<size_t>(0, n - 1)(rng);
   }
   bool oneIn(size_t n) { return below(n) == 0; }
-  template <typename Range>
-  auto pick(const Range &items) {
+  template <typename Range> auto pick(const Range &items) {
     return *std::next(std::begin(items), below(std::size(items)));
   }
 
@@ -551,8 +549,8 @@ bool IRMutator::insertOp() {
   if (block->empty() || oneIn(4))
     builder.setInsertionPointToEnd(block);
   else
-    builder.setInsertionPoint(&*std::next(block->begin(),
-                                          below(block->getOperations().size())));
+    builder.setInsertionPoint(
+        &*std::next(block->begin(), below(block->getOperations().size())));
   Operation *op = builder.create(state);
   for (StringAttr attrName : name.getAttributeNames())
     if (!oneIn(4))
@@ -564,9 +562,8 @@ bool IRMutator::insertOp() {
 /// erasing `op` would leave dangling.
 static bool hasNestedValueUsedOutside(Operation *op) {
   auto usedOutside = [&](Value value) {
-    return llvm::any_of(value.getUsers(), [&](Operation *user) {
-      return !op->isAncestor(user);
-    });
+    return llvm::any_of(value.getUsers(),
+                        [&](Operation *user) { return !op->isAncestor(user); });
   };
   bool found = false;
   for (Region &region : op->getRegions())
@@ -683,8 +680,8 @@ bool IRMutator::spliceFrom(ModuleOp other) {
   if (block->empty() || oneIn(3))
     builder.setInsertionPointToEnd(block);
   else
-    builder.setInsertionPoint(&*std::next(block->begin(),
-                                          below(block->getOperations().size())));
+    builder.setInsertionPoint(
+        &*std::next(block->begin(), below(block->getOperations().size())));
   builder.clone(*pick(candidates));
   return true;
 }

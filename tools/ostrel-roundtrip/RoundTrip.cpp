@@ -92,8 +92,7 @@ struct ReadBackContext {
             os << "  note: " << note << "\n";
           return success();
         }) {
-    context.allowUnregisteredDialects(
-        original->allowsUnregisteredDialects());
+    context.allowUnregisteredDialects(original->allowsUnregisteredDialects());
   }
 
   MLIRContext context;
@@ -117,8 +116,9 @@ static void describeMismatch(StringRef expected, StringRef actual,
      << (line < expectedLines.size() ? expectedLines[line] : "<end>") << "\n";
   os << "  actual:   "
      << (line < actualLines.size() ? actualLines[line] : "<end>") << "\n";
-  os << "--- expected ---\n" << expected << "\n--- actual ---\n" << actual
-     << "\n";
+  os << "--- expected ---\n"
+     << expected << "\n--- actual ---\n"
+     << actual << "\n";
 }
 
 /// Reads `input` (text or bytecode, described by `what`) back in a fresh
@@ -157,8 +157,7 @@ static LogicalResult expectReadBack(MLIRContext *original, bool wasModule,
 }
 
 static LogicalResult checkPrints(Operation *op, bool withLocations,
-                                 const CheckOptions &options,
-                                 raw_ostream &os) {
+                                 const CheckOptions &options, raw_ostream &os) {
   MLIRContext *context = op->getContext();
   bool isModule = isa<ModuleOp>(op);
   std::string reference = printCustom(op, withLocations);
@@ -174,8 +173,8 @@ static LogicalResult checkPrints(Operation *op, bool withLocations,
     os << "round trip failed: the operation cannot be written as bytecode\n";
     return failure();
   }
-  if (failed(expectReadBack(context, isModule, "bytecode", *bytecode,
-                            reference, withLocations, os)))
+  if (failed(expectReadBack(context, isModule, "bytecode", *bytecode, reference,
+                            withLocations, os)))
     return failure();
   if (withLocations || !options.compareGenericForms)
     return success();

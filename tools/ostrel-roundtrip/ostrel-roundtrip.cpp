@@ -38,9 +38,10 @@ static llvm::cl::opt<bool>
     noCanonicalize("no-canonicalize",
                    llvm::cl::desc("Skip the checks after canonicalisation"));
 
-static llvm::cl::opt<bool> strict(
-    "strict", llvm::cl::desc("Also require the custom form to read back to "
-                             "the same IR (the same generic form)"));
+static llvm::cl::opt<bool>
+    strict("strict",
+           llvm::cl::desc("Also require the custom form to read back to "
+                          "the same IR (the same generic form)"));
 
 static llvm::cl::opt<bool>
     verbose("v", llvm::cl::desc("Say what happens to each input"));
@@ -106,8 +107,7 @@ static void checkChunk(std::unique_ptr<llvm::MemoryBuffer> chunk,
 
 int main(int argc, char **argv) {
   llvm::InitLLVM initLLVM(argc, argv);
-  llvm::cl::ParseCommandLineOptions(argc, argv,
-                                    "ostrel round-trip checker\n");
+  llvm::cl::ParseCommandLineOptions(argc, argv, "ostrel round-trip checker\n");
   DialectRegistry registry;
   rt::registerToolDialects(registry);
 
