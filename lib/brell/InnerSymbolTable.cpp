@@ -42,8 +42,10 @@ LogicalResult InnerSymbolTable::walkSymbols(
 InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
   (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
     auto [it, inserted] = symbols.try_emplace(name, symOp);
-    if (!inserted)
+    if (!inserted) {
       it->second = nullptr;
+      ambiguous.insert(name);
+    }
     return success();
   });
 }
@@ -97,6 +99,15 @@ InnerSymbolTableCollection::getInnerSymbolTable(Operation *tableOp) {
   return *table;
 }
 
+Operation *InnerSymbolTableCollection::scanBlock(Block *block,
+                                                StringAttr name) {
+  for (Operation &op : *block)
+    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(&op))
+      if (symOp.getInnerNameAttr() == name)
+        return &op;
+  return nullptr;
+}
+
 void InnerSymbolTableCollection::insert(InnerSymbolTable table) {
   Operation *op = table.getOperation();
   tables[op] = std::make_unique<InnerSymbolTable>(std::move(table));
@@ -138,6 +149,32 @@ Operation *InnerRefNamespace::lookupOp(InnerRefAttr ref) const {
   if (!tableOp)
     return nullptr;
   return tables.getInnerSymbolTable(tableOp).lookup(ref.getName());
+}
+
+Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
+                                               StringAttr name) const {
+  if (!block || !name)
+    return nullptr;
+  // The operations of `block` define their symbols in the nearest table at
+  // or above the block's owner.
+  Operation *tableOp = block->getParentOp();
+  while (tableOp && !isInnerSymbolTable(tableOp))
+    tableOp = tableOp->getParentOp();
+  if (!tableOp)
+    return InnerSymbolTableCollection::scanBlock(block, name);
+  const InnerSymbolTable &table = tables.getInnerSymbolTable(tableOp);
+  if (Operation *op = table.lookup(name)) {
+    // The one definition of `name` in the table: found when it stands in
+    // the block and names the operation itself (field 0).
+    if (op->getBlock() == block &&
+        cast<InnerSymbolOpInterface>(op).getInnerNameAttr() == name)
+      return op;
+    return nullptr;
+  }
+  // Defined twice in the table: the first in block order wins.
+  if (table.isAmbiguous(name))
+    return InnerSymbolTableCollection::scanBlock(block, name);
+  return nullptr;
 }
 
 bool InnerRefNamespaceLike::classof(Operation *op) {
