@@ -4,6 +4,7 @@
 #include "brell/BrellAttributes.h"
 #include "brell/BrellOpInterfaces.h"
 
+#include "mlir/Bytecode/BytecodeImplementation.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/TypeSwitch.h"
@@ -18,11 +19,105 @@ using namespace vantric::brell;
 
 #include "brell/BrellOpInterfaces.cpp.inc"
 
+//===----------------------------------------------------------------------===//
+// Bytecode
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// Compact bytecode encodings of the brell attributes. Every design names
+/// most of its operations with these, so they are written as a kind code and
+/// their parts instead of as text.
+struct BrellBytecodeInterface : public BytecodeDialectInterface {
+  /// The kind codes. Never renumber: stored files depend on them.
+  enum Kind : uint64_t {
+    kInnerRef = 0,
+    // One public symbol on field 0, the common case: just the name.
+    kInnerSymPlain = 1,
+    kInnerSym = 2,
+    kInnerSymProperties = 3,
+  };
+
+  BrellBytecodeInterface(Dialect *dialect) : BytecodeDialectInterface(dialect) {}
+
+  Attribute readAttribute(DialectBytecodeReader &reader) const override {
+    uint64_t kind;
+    if (failed(reader.readVarInt(kind)))
+      return {};
+    MLIRContext *ctx = getContext();
+    switch (kind) {
+    case kInnerRef: {
+      StringAttr module, name;
+      if (failed(reader.readAttribute(module)) ||
+          failed(reader.readAttribute(name)))
+        return {};
+      return InnerRefAttr::get(module, name);
+    }
+    case kInnerSymPlain: {
+      StringAttr name;
+      if (failed(reader.readAttribute(name)))
+        return {};
+      return InnerSymAttr::get(name);
+    }
+    case kInnerSym: {
+      SmallVector<InnerSymPropertiesAttr> props;
+      if (failed(reader.readAttributes(props)))
+        return {};
+      return InnerSymAttr::get(ctx, props);
+    }
+    case kInnerSymProperties: {
+      StringAttr name, visibility;
+      uint64_t fieldID;
+      if (failed(reader.readAttribute(name)) ||
+          failed(reader.readVarInt(fieldID)) ||
+          failed(reader.readAttribute(visibility)))
+        return {};
+      return InnerSymPropertiesAttr::getChecked(
+          [&] { return reader.emitError(); }, ctx, name, fieldID, visibility);
+    }
+    default:
+      reader.emitError() << "unknown brell attribute kind " << kind;
+      return {};
+    }
+  }
+
+  LogicalResult writeAttribute(Attribute attr,
+                               DialectBytecodeWriter &writer) const override {
+    if (auto ref = dyn_cast<InnerRefAttr>(attr)) {
+      writer.writeVarInt(kInnerRef);
+      writer.writeAttribute(ref.getModuleRef());
+      writer.writeAttribute(ref.getName());
+      return success();
+    }
+    if (auto sym = dyn_cast<InnerSymAttr>(attr)) {
+      ArrayRef<InnerSymPropertiesAttr> props = sym.getProps();
+      if (props.size() == 1 && props[0].getFieldID() == 0 &&
+          props[0].getSymVisibility().getValue() == "public") {
+        writer.writeVarInt(kInnerSymPlain);
+        writer.writeAttribute(props[0].getName());
+        return success();
+      }
+      writer.writeVarInt(kInnerSym);
+      writer.writeAttributes(props);
+      return success();
+    }
+    if (auto prop = dyn_cast<InnerSymPropertiesAttr>(attr)) {
+      writer.writeVarInt(kInnerSymProperties);
+      writer.writeAttribute(prop.getName());
+      writer.writeVarInt(prop.getFieldID());
+      writer.writeAttribute(prop.getSymVisibility());
+      return success();
+    }
+    return failure();
+  }
+};
+} // namespace
+
 void BrellDialect::initialize() {
   addAttributes<
 #define GET_ATTRDEF_LIST
 #include "brell/BrellAttributes.cpp.inc"
       >();
+  addInterfaces<BrellBytecodeInterface>();
 }
 
 Attribute BrellDialect::parseAttribute(DialectAsmParser &parser,
