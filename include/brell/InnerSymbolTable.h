@@ -31,8 +31,13 @@ public:
   explicit InnerSymbolTable(mlir::Operation *op);
 
   /// Builds the table of `op`, reporting each name defined twice (with a
-  /// note at its first definition). Fails if any was.
-  static mlir::FailureOr<InnerSymbolTable> buildAndVerify(mlir::Operation *op);
+  /// note at its first definition). Fails if any was. When `users` is given,
+  /// the same walk collects every InnerRefUserOpInterface operation inside
+  /// `op` (nested tables included), in pre-order, so that they can be
+  /// verified without walking the table again.
+  static mlir::FailureOr<InnerSymbolTable>
+  buildAndVerify(mlir::Operation *op,
+                 llvm::SmallVectorImpl<mlir::Operation *> *users = nullptr);
 
   /// The operation defining `name`, or null.
   mlir::Operation *lookup(mlir::StringAttr name) const;

@@ -50,10 +50,39 @@ InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
   });
 }
 
-FailureOr<InnerSymbolTable> InnerSymbolTable::buildAndVerify(Operation *op) {
+/// Like walkSymbols, and in the same walk appends every inner-reference
+/// user inside `tableOp` to `users` (those inside nested tables too).
+static void walkSymbolsAndUsers(
+    Operation *tableOp, function_ref<void(StringAttr, Operation *)> callback,
+    SmallVectorImpl<Operation *> &users) {
+  tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (op == tableOp)
+      return WalkResult::advance();
+    if (isa<InnerRefUserOpInterface>(op))
+      users.push_back(op);
+    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(op))
+      if (InnerSymAttr sym = symOp.getInnerSymAttr())
+        for (InnerSymPropertiesAttr prop : sym.getProps())
+          callback(prop.getName(), op);
+    if (!isInnerSymbolTable(op))
+      return WalkResult::advance();
+    // A nested table owns its symbols, but its users are still verified.
+    op->walk<WalkOrder::PreOrder>([&](Operation *nested) {
+      if (nested != op && isa<InnerRefUserOpInterface>(nested))
+        users.push_back(nested);
+    });
+    return WalkResult::skip();
+  });
+  if (isa<InnerRefUserOpInterface>(tableOp))
+    users.push_back(tableOp);
+}
+
+FailureOr<InnerSymbolTable>
+InnerSymbolTable::buildAndVerify(Operation *op,
+                                 SmallVectorImpl<Operation *> *users) {
   InnerSymbolTable table(op, /*unchecked=*/true);
   bool failed = false;
-  (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
+  auto insert = [&](StringAttr name, Operation *symOp) {
     auto [it, inserted] = table.symbols.try_emplace(name, symOp);
     if (!inserted) {
       symOp->emitError()
@@ -63,8 +92,15 @@ FailureOr<InnerSymbolTable> InnerSymbolTable::buildAndVerify(Operation *op) {
           << "see existing inner symbol definition here";
       failed = true;
     }
-    return success();
-  });
+  };
+  if (users) {
+    walkSymbolsAndUsers(op, insert, *users);
+  } else {
+    (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
+      insert(name, symOp);
+      return success();
+    });
+  }
   if (failed)
     return failure();
   return table;
@@ -254,13 +290,20 @@ LogicalResult vantric::brell::detail::verifyInnerSymbolTableTrait(
   // module cannot, so each table verifies its own contents.
   if (parent->hasTrait<vantric::brell::OpTrait::InnerRefNamespace>())
     return success();
-  FailureOr<InnerSymbolTable> table = InnerSymbolTable::buildAndVerify(op);
+  // One walk builds the table and finds the users.
+  SmallVector<Operation *> users;
+  FailureOr<InnerSymbolTable> table =
+      InnerSymbolTable::buildAndVerify(op, &users);
   if (failed(table))
     return failure();
   InnerSymbolTableCollection tables;
   tables.insert(std::move(*table));
   InnerRefNamespace ns(parent, tables, op);
-  return verifyUsers(op, ns);
+  bool anyFailed = false;
+  for (Operation *user : users)
+    if (failed(cast<InnerRefUserOpInterface>(user).verifyInnerRefs(ns)))
+      anyFailed = true;
+  return failure(anyFailed);
 }
 
 LogicalResult vantric::brell::detail::verifyInnerRefNamespaceTrait(
