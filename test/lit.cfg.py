@@ -7,13 +7,14 @@ from lit.llvm import llvm_config
 
 config.name = "OSTREL"
 config.test_format = lit.formats.ShTest(not llvm_config.use_lit_shell)
-config.suffixes = [".mlir"]
+config.suffixes = [".mlir", ".c", ".test"]
 config.excludes = ["Inputs", "CMakeLists.txt", "lit.cfg.py", "lit.site.cfg.py"]
 config.test_source_root = os.path.dirname(__file__)
 config.test_exec_root = os.path.join(config.ostrel_obj_root, "test")
 
 config.substitutions.append(("%PATH%", config.environment["PATH"]))
 config.substitutions.append(("%ostrel_src_root", config.ostrel_src_root))
+config.substitutions.append(("%ostrel_obj_root", config.ostrel_obj_root))
 
 llvm_config.use_default_substitutions()
 
@@ -22,6 +23,8 @@ from lit.llvm.subst import ToolSubst
 tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(
     ["FileCheck", "not", "count", "split-file"], [config.llvm_tools_dir])
+llvm_config.add_tool_substitutions(["ostrel-capi-test", "ostrel-lsp-server"],
+                                   [config.ostrel_tools_dir])
 
 # Every test input that parses and verifies is also printed and read back by
 # the driver itself, through the custom form, the generic form and bytecode.
@@ -33,3 +36,16 @@ llvm_config.add_tool_substitutions(
     [ToolSubst("ostrel-opt", command=ostrel_opt,
                extra_args=["--verify-roundtrip"])],
     tool_dirs)
+
+# A host project configured against an installed tree, with the compilers
+# and linker of this build.
+config.substitutions.append(("%cmake", '"%s"' % config.cmake_command))
+host_cmake = [
+    '"%s"' % config.cmake_command,
+    '-G "%s"' % config.cmake_generator,
+    '-DCMAKE_MAKE_PROGRAM="%s"' % config.cmake_make_program,
+    '-DCMAKE_C_COMPILER="%s"' % config.host_c_compiler,
+    '-DCMAKE_CXX_COMPILER="%s"' % config.host_cxx_compiler,
+    '-DCMAKE_EXE_LINKER_FLAGS="%s"' % config.host_linker_flags,
+]
+config.substitutions.append(("%host-cmake", " ".join(host_cmake)))

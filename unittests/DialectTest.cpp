@@ -43,9 +43,25 @@ TEST_F(DialectTest, LoadingLoadsSiblingsOnce) {
 }
 
 TEST_F(DialectTest, EveryOperationIsRegistered) {
-  // The operations known so far; each later one joins this list.
-  for (StringRef name : {"ostrel.design"})
+  std::vector<StringRef> expected = {
+      "ostrel.sblock.return",       "ostrel.call",
+      "ostrel.class",               "ostrel.container.instance",
+      "ostrel.container",           "ostrel.sblock.tamb",
+      "ostrel.method.df",           "ostrel.design",
+      "ostrel.get_port",            "ostrel.get_var",
+      "ostrel.sblock.inline.begin", "ostrel.sblock.inline.end",
+      "ostrel.port.input",          "ostrel.wire.input",
+      "ostrel.instance",            "ostrel.sblock.isolated",
+      "ostrel.method",              "ostrel.port.output",
+      "ostrel.wire.output",         "ostrel.path",
+      "ostrel.pipeline.header",     "ostrel.port.read",
+      "ostrel.port.write",          "ostrel.return",
+      "ostrel.sblock",              "ostrel.var"};
+  for (StringRef name : expected)
     EXPECT_TRUE(OperationName(name, &context).isRegistered()) << name.str();
+  // Nothing else is registered under the dialect's name.
+  EXPECT_EQ(context.getRegisteredOperationsByDialect("ostrel").size(),
+            expected.size());
 }
 
 TEST_F(DialectTest, EnumerationConversions) {

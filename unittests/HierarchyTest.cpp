@@ -259,6 +259,24 @@ TEST_F(HierarchyTest, PropertiesAsAttributeAndInherentAccess) {
   EXPECT_EQ(props.name, b.getStringAttr("n"));
 }
 
+TEST_F(HierarchyTest, NamingStopsAtCycles) {
+  // A port access and a read feeding each other: valid in a graph region
+  // until references are checked, and printable all the same.
+  auto module = parse(R"mlir(
+    ostrel.design @top {
+      ostrel.class sym @A {
+        %r = ostrel.port.read %g : !ostrel.portref<in !ostrel.scoperef<@top::@A>>
+        %g = ostrel.get_port %r, @p : !ostrel.scoperef<@top::@A> -> !ostrel.portref<in !ostrel.scoperef<@top::@A>>
+      }
+    }
+  )mlir");
+  ASSERT_TRUE(module);
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  module->print(os, OpPrintingFlags().assumeVerified());
+  EXPECT_NE(text.find(".p.ref = ostrel.get_port"), std::string::npos) << text;
+}
+
 using HierarchyDeathTest = HierarchyTest;
 
 TEST_F(HierarchyDeathTest, GenericClassBuilderWithWrongKindIsFatal) {

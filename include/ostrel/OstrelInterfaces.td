@@ -60,10 +60,12 @@ def ScopeOpInterface : OpInterface<"ScopeOpInterface",
     children are found by inner name.
   }];
   let methods = [
-    InterfaceMethod<"The body block, or null when the body has none.",
+    InterfaceMethod<"The body block, or null when there is none.",
       "::mlir::Block *", "getBodyBlock", (ins), [{}], [{
-        ::mlir::Region &body = $_op->getRegion(0);
-        return body.empty() ? nullptr : &body.front();
+        // A generically built scope may lack its region or its block.
+        if ($_op->getNumRegions() == 0 || $_op->getRegion(0).empty())
+          return nullptr;
+        return &$_op->getRegion(0).front();
       }]>,
     InterfaceMethod<"The scope's inner name.",
       "::mlir::StringAttr", "getScopeName", (ins), [{}], [{

@@ -26,6 +26,14 @@
 #include "mlir/Interfaces/InferTypeOpInterface.h"
 #include "mlir/Interfaces/SideEffectInterfaces.h"
 
+namespace vantric::ostrel {
+/// Whether `type` is a token type: a type that orders operations instead of
+/// carrying data (`!llvm.token`, `!async.token` and the like, registered
+/// under a name ending in ".token"). Ports, wires and variables never carry
+/// one.
+bool isTokenType(mlir::Type type);
+} // namespace vantric::ostrel
+
 #define GET_OP_CLASSES
 #include "ostrel/OstrelOps.h.inc"
 

@@ -134,10 +134,15 @@ void OstrelDialect::initialize() {
   addInterfaces<OstrelBytecodeInterface>();
   registerTypes();
   registerAttributes();
-  addOperations<
-#define GET_OP_LIST
-#include "ostrel/OstrelOps.cpp.inc"
-      >();
+  // Listed in the dialect's table order rather than the generated (sorted)
+  // order.
+  addOperations<BlockReturnOp, CallOp, ClassOp, ContainerInstanceOp,
+                ContainerOp, TambBlockOp, DataflowMethodOp, DesignOp,
+                GetPortOp, GetVarOp, InlineStaticBlockBeginOp,
+                InlineStaticBlockEndOp, InputPortOp, InputWireOp, InstanceOp,
+                IsolatedStaticBlockOp, MethodOp, OutputPortOp, OutputWireOp,
+                PathOp, PipelineHeaderOp, PortReadOp, PortWriteOp, ReturnOp,
+                StaticBlockOp, VarOp>();
 }
 
 void OstrelDialect::registerAttributes() {

@@ -13,6 +13,7 @@
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/OpImplementation.h"
 #include "mlir/IR/PatternMatch.h"
+#include "llvm/ADT/StringExtras.h"
 
 using namespace mlir;
 using namespace vantric;
@@ -20,6 +21,14 @@ using namespace vantric::ostrel;
 using brell::InnerRefAttr;
 using brell::InnerRefNamespace;
 using brell::InnerSymAttr;
+
+//===----------------------------------------------------------------------===//
+// Shared constraints
+//===----------------------------------------------------------------------===//
+
+bool vantric::ostrel::isTokenType(Type type) {
+  return type && type.getAbstractType().getName().ends_with(".token");
+}
 
 //===----------------------------------------------------------------------===//
 // Interfaces
@@ -52,37 +61,67 @@ Operation *vantric::ostrel::detail::lookupInnerSymInScope(Block *body,
 // Result naming
 //===----------------------------------------------------------------------===//
 
-/// Appends the derived name of `value`: what the reference points to, so
-/// that printed IR reads like a path through the design.
-static llvm::raw_string_ostream &genValueName(llvm::raw_string_ostream &os,
-                                              Value value) {
+/// The name of the field-0 inner symbol, or empty text.
+static StringRef getInnerNameOf(InnerSymAttr sym) {
+  StringAttr name = sym ? sym.getSymIfExists(0) : StringAttr();
+  return name ? name.getValue() : StringRef();
+}
+
+/// Appends the derived name of `value` to `os`. `visiting` holds the port
+/// accesses and reads on the way here: IR that has not been verified may
+/// feed them into each other, and naming stops at such a cycle.
+static void appendValueName(llvm::raw_string_ostream &os, Value value,
+                            SmallPtrSetImpl<Operation *> &visiting) {
   Operation *op = value.getDefiningOp();
   if (!op) {
     // A block argument has no declaration to be named after.
     os << "arg" << cast<BlockArgument>(value).getArgNumber();
-    return os;
+    return;
   }
   if (auto inst = dyn_cast<InstanceOp>(op)) {
-    if (InnerSymAttr sym = inst.getInnerSymAttr())
-      os << sym.getSymIfExists(0).getValue();
+    os << getInnerNameOf(inst.getInnerSymAttr());
   } else if (auto inst = dyn_cast<ContainerInstanceOp>(op)) {
-    if (InnerSymAttr sym = inst.getInnerSymAttr())
-      os << sym.getSymIfExists(0).getValue();
+    os << getInnerNameOf(inst.getInnerSymAttr());
   } else if (auto port = dyn_cast<PortOpInterface>(op)) {
     os << port.getNameHint();
   } else if (auto path = dyn_cast<PathOp>(op)) {
+    ArrayAttr steps = path.getPathAttr();
+    if (!steps)
+      return;
     llvm::interleave(
-        path.getPath().getAsRange<PathStepAttr>(), os,
-        [&](PathStepAttr step) {
+        steps, os,
+        [&](Attribute attr) {
+          auto step = dyn_cast<PathStepAttr>(attr);
+          if (!step)
+            return;
           if (step.getDirection() == PathDirection::Child && step.getChild())
             os << step.getChild().getRootReference().getValue();
           else if (step.getDirection() == PathDirection::Parent)
             os << "parent";
         },
         ".");
+  } else if (auto getPort = dyn_cast<GetPortOp>(op)) {
+    if (visiting.insert(op).second)
+      appendValueName(os, getPort.getScope(), visiting);
+    os << ".";
+    if (FlatSymbolRefAttr symbol = getPort.getPortSymbolAttr())
+      os << symbol.getValue();
+    os << ".ref";
+  } else if (auto read = dyn_cast<PortReadOp>(op)) {
+    if (visiting.insert(op).second)
+      appendValueName(os, read.getPort(), visiting);
+    os << ".val";
   } else {
     op->emitOpError("unhandled value type");
   }
+}
+
+/// Appends the derived name of `value`: what the reference points to, so
+/// that printed IR reads like a path through the design.
+static llvm::raw_string_ostream &genValueName(llvm::raw_string_ostream &os,
+                                              Value value) {
+  SmallPtrSet<Operation *, 4> visiting;
+  appendValueName(os, value, visiting);
   return os;
 }
 
@@ -321,9 +360,748 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
 // Ports and variables
 //===----------------------------------------------------------------------===//
 
+/// Whether `op` stands directly in the body block of `scope`.
+static bool isInScopeBody(Operation *op, Operation *scope) {
+  Block *block = op->getBlock();
+  if (!block || block->getParentOp() != scope)
+    return false;
+  Region *region = block->getParent();
+  return region == &scope->getRegion(0) && block == &region->front();
+}
+
+/// The operation named `name` directly in the body of the scope that
+/// `scopeRef` names, or null. Inner names are unique in a design, so the
+/// design's inner-symbol table finds the one operation of that name without
+/// a scan of the body; it is the body's child of that name exactly when it
+/// stands in the body.
+static Operation *lookupScopeChild(const InnerRefNamespace &ns,
+                                   InnerRefAttr scopeRef, StringAttr name) {
+  if (!scopeRef || !name)
+    return nullptr;
+  auto scope = ns.lookupOp<ScopeOpInterface>(scopeRef);
+  if (!scope)
+    return nullptr;
+  Operation *child = ns.lookupOp(InnerRefAttr::get(scopeRef.getRoot(), name));
+  if (!child || !isInScopeBody(child, scope))
+    return nullptr;
+  return child;
+}
+
+/// The scope reference carried by the type of `scope`; null when it is
+/// opaque.
+static InnerRefAttr getScopeRefOf(Value scope) {
+  auto type = dyn_cast<ScopeRefType>(scope.getType());
+  return type ? type.getScopeRef() : InnerRefAttr();
+}
+
+/// The type held by a `TypeAttr` property, null when the property is unset
+/// (an operation that has not passed its own verification yet).
+static Type getHeldType(TypeAttr attr) {
+  return attr ? attr.getValue() : Type();
+}
+
+//===----------------------------------------------------------------------===//
+// InputPortOp and OutputPortOp
+
+/// Infers the reference type of a port declaration from its `type` property.
+template <typename PortOp>
+static LogicalResult inferPortType(MLIRContext *context,
+                                   OpaqueProperties properties,
+                                   SmallVectorImpl<Type> &inferredReturnTypes) {
+  auto *props = properties.as<typename PortOp::Properties *>();
+  Type type = props ? getHeldType(props->type) : Type();
+  if (!type)
+    return failure();
+  inferredReturnTypes.push_back(
+      PortRefType::get(context, type, PortOp::getPortDirection()));
+  return success();
+}
+
+/// The check every port declaration makes of its data type.
+static LogicalResult verifyPortDecl(Operation *op, Type type) {
+  if (isa<ScopeRefType>(type))
+    return op->emitOpError("port type cannot be a scope reference");
+  return success();
+}
+
+LogicalResult
+InputPortOp::inferReturnTypes(MLIRContext *context, std::optional<Location>,
+                              ValueRange, DictionaryAttr,
+                              OpaqueProperties properties, RegionRange,
+                              SmallVectorImpl<Type> &inferredReturnTypes) {
+  return inferPortType<InputPortOp>(context, properties, inferredReturnTypes);
+}
+
+LogicalResult InputPortOp::verify() { return verifyPortDecl(*this, getType()); }
+
+Type InputPortOp::getPortType() { return getHeldType(getTypeAttr()); }
+
+void InputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  setNameFn(getPort(), genValueNameAttr(getPort()));
+}
+
+LogicalResult
+OutputPortOp::inferReturnTypes(MLIRContext *context, std::optional<Location>,
+                               ValueRange, DictionaryAttr,
+                               OpaqueProperties properties, RegionRange,
+                               SmallVectorImpl<Type> &inferredReturnTypes) {
+  return inferPortType<OutputPortOp>(context, properties, inferredReturnTypes);
+}
+
+LogicalResult OutputPortOp::verify() {
+  return verifyPortDecl(*this, getType());
+}
+
+Type OutputPortOp::getPortType() { return getHeldType(getTypeAttr()); }
+
+void OutputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  setNameFn(getPort(), genValueNameAttr(getPort()));
+}
+
+/// Forwards the value written to an output port to every read of the port.
+/// The write met last in use-list order wins. A read whose result is itself
+/// the written value (a write of what the port reads) keeps its place: the
+/// other reads take its value, and once it is the only read nothing is left
+/// to forward.
+LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
+                                         PatternRewriter &rewriter) {
+  Value port = op.getPort();
+  if (port.use_empty())
+    return failure();
+  SmallVector<PortReadOp> reads;
+  PortWriteOp write;
+  for (Operation *user : port.getUsers()) {
+    if (auto read = dyn_cast<PortReadOp>(user))
+      reads.push_back(read);
+    else if (auto candidate = dyn_cast<PortWriteOp>(user);
+             candidate && candidate.getPort() == port)
+      write = candidate;
+  }
+  if (reads.empty() || !write)
+    return failure();
+  Value written = write.getValue();
+  bool changed = false;
+  for (PortReadOp read : reads) {
+    if (read.getResult() == written)
+      continue;
+    rewriter.replaceOp(read, written);
+    changed = true;
+  }
+  return success(changed);
+}
+
+//===----------------------------------------------------------------------===//
+// InputWireOp and OutputWireOp
+
+Type InputWireOp::getPortType() {
+  return (*this)->getNumResults() ? getPort().getType() : Type();
+}
+
+void InputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  // Both results name the wire; the second one derives that name.
+  StringAttr name = genValueNameAttr(getOutput());
+  setNameFn(getPort(), name);
+  setNameFn(getOutput(), (name.getValue() + ".out").str());
+}
+
+/// Replaces a wire written exactly once by the written value.
+LogicalResult InputWireOp::canonicalize(InputWireOp op,
+                                        PatternRewriter &rewriter) {
+  Value port = op.getPort();
+  if (!port.hasOneUse())
+    return failure();
+  auto write = dyn_cast<PortWriteOp>(*port.user_begin());
+  if (!write || write.getPort() != port)
+    return failure();
+  Value written = write.getValue();
+  // A wire driven by its own output has no other value to forward.
+  if (written == op.getOutput())
+    return failure();
+  rewriter.replaceAllUsesWith(op.getOutput(), written);
+  rewriter.eraseOp(write);
+  rewriter.eraseOp(op);
+  return success();
+}
+
+Type OutputWireOp::getPortType() {
+  return (*this)->getNumResults() ? getPort().getType() : Type();
+}
+
+void OutputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  setNameFn(getPort(), genValueNameAttr(getPort()));
+}
+
+/// Replaces the single read of a wire by the wire's input.
+LogicalResult OutputWireOp::canonicalize(OutputWireOp op,
+                                         PatternRewriter &rewriter) {
+  Value port = op.getPort();
+  if (!port.hasOneUse())
+    return failure();
+  auto read = dyn_cast<PortReadOp>(*port.user_begin());
+  // A wire whose input is its own read has no other value to forward.
+  if (!read || read.getResult() == op.getInput())
+    return failure();
+  rewriter.replaceOp(read, op.getInput());
+  rewriter.eraseOp(op);
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// GetPortOp
+
+PortOpInterface GetPortOp::getPort(const InnerRefNamespace &ns) {
+  FlatSymbolRefAttr symbol = getPortSymbolAttr();
+  if (!symbol)
+    return {};
+  return dyn_cast_or_null<PortOpInterface>(
+      lookupScopeChild(ns, getScopeRefOf(getScope()), symbol.getAttr()));
+}
+
+LogicalResult GetPortOp::verifyInnerRefs(InnerRefNamespace &ns) {
+  // An opaque scope names no scope to look in.
+  InnerRefAttr scopeRef = getScopeRefOf(getScope());
+  if (!scopeRef)
+    return success();
+  PortOpInterface port = getPort(ns);
+  if (!port)
+    return emitOpError("port '@") << getPortSymbol() << "' does not exist in @"
+                                  << scopeRef.getName().getValue();
+  Type portType = port.getPortType();
+  Type accessType = getResult().getType().getPortType();
+  if (portType != accessType)
+    return emitOpError("symbol '")
+           << getPortSymbolAttr() << "' refers to a port of type " << portType
+           << ", but this op has type " << accessType;
+  return success();
+}
+
+void GetPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  setNameFn(getResult(), genValueNameAttr(getResult()));
+}
+
+//===----------------------------------------------------------------------===//
+// PortReadOp
+
+void PortReadOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  setNameFn(getResult(), genValueNameAttr(getResult()));
+}
+
+//===----------------------------------------------------------------------===//
+// GetVarOp
+
+VarOp GetVarOp::getVar(const InnerRefNamespace &ns) {
+  FlatSymbolRefAttr name = getVarNameAttr();
+  if (!name)
+    return {};
+  return dyn_cast_or_null<VarOp>(
+      lookupScopeChild(ns, getScopeRefOf(getScope()), name.getAttr()));
+}
+
+LogicalResult GetVarOp::verifyInnerRefs(InnerRefNamespace &ns) {
+  VarOp var = getVar(ns);
+  if (!var) {
+    InnerRefAttr scopeRef = getScopeRefOf(getScope());
+    InFlightDiagnostic diag = emitOpError("variable '@") << getVarName();
+    if (!scopeRef)
+      return diag << "' cannot be found through an opaque scope reference";
+    return diag << "' does not exist in @" << scopeRef.getName().getValue();
+  }
+  Type varType = getHeldType(var.getTypeAttr());
+  if (varType != getResult().getType())
+    return emitOpError("dereferenced type (")
+           << getResult().getType() << ") must match variable type (" << varType
+           << ")";
+  return success();
+}
+
+void GetVarOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  setNameFn(getResult(), getVarName());
+}
+
 //===----------------------------------------------------------------------===//
 // Methods and blocks
 //===----------------------------------------------------------------------===//
+
+/// Reads the optional `attributes {...}` dictionary of a hand-written syntax
+/// and checks the inherent attributes in it, as the declarative syntaxes do:
+/// an entry of the wrong kind would otherwise be dropped silently when the
+/// operation is created.
+template <typename OpT>
+static ParseResult parseCheckedAttrDict(OpAsmParser &parser,
+                                        OperationState &result) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseOptionalAttrDictWithKeyword(result.attributes))
+    return failure();
+  return OpT::verifyInherentAttrs(result.name, result.attributes, [&] {
+    return parser.emitError(loc)
+           << "'" << result.name.getStringRef() << "' op ";
+  });
+}
+
+//===----------------------------------------------------------------------===//
+// Method-like syntax, shared by MethodOp and DataflowMethodOp
+//
+//   ostrel.method @name(%a: i32, %b: i1)  -> (i32, i1) attributes {...} {...}
+
+/// Whether `name` can be written after "%" and reads back as itself.
+static bool isPrintableArgName(StringRef name) {
+  if (name.empty() || llvm::isDigit(name.front()))
+    return false;
+  return llvm::all_of(name, [](char c) {
+    return llvm::isAlnum(c) || c == '$' || c == '.' || c == '_' || c == '-';
+  });
+}
+
+/// The name an argument is stored under: its SSA name without the "%", or
+/// the empty string for a numbered argument.
+static StringAttr getStoredArgName(MLIRContext *context,
+                                   const OpAsmParser::Argument &arg) {
+  StringRef name = arg.ssaName.name.drop_front();
+  if (!name.empty() && llvm::isDigit(name.front()))
+    name = "";
+  return StringAttr::get(context, name);
+}
+
+/// Proposes the non-empty entries of `argNames` as the names of the entry
+/// block's arguments. Entries past the arguments or of another kind are
+/// ignored.
+static void nameArgumentsAfter(ArrayAttr argNames, Region &region,
+                               OpAsmSetValueNameFn setNameFn) {
+  if (!argNames || region.empty())
+    return;
+  Block &entry = region.front();
+  size_t count = std::min<size_t>(argNames.size(), entry.getNumArguments());
+  for (size_t i = 0; i < count; ++i) {
+    auto name = dyn_cast<StringAttr>(argNames[i]);
+    if (name && !name.empty())
+      setNameFn(entry.getArgument(i), name.getValue());
+  }
+}
+
+/// The function type of a method, or null when the property is missing or
+/// malformed.
+static FunctionType getFunctionTypeOrNull(TypeAttr attr) {
+  return attr ? dyn_cast<FunctionType>(attr.getValue()) : FunctionType();
+}
+
+template <typename OpT>
+static ParseResult parseMethodLikeOp(OpAsmParser &parser,
+                                     OperationState &result) {
+  MLIRContext *context = parser.getContext();
+  StringAttr symName;
+  SmallVector<OpAsmParser::Argument> args;
+  SmallVector<Type> resultTypes;
+  if (parser.parseSymbolName(symName) ||
+      parser.parseArgumentList(args, OpAsmParser::Delimiter::Paren,
+                               /*allowType=*/true, /*allowAttrs=*/false) ||
+      parser.parseOptionalArrowTypeList(resultTypes))
+    return failure();
+
+  if (parseCheckedAttrDict<OpT>(parser, result))
+    return failure();
+
+  // The header is authoritative for what it spells out.
+  SmallVector<Attribute> argNames;
+  SmallVector<Type> argTypes;
+  for (const OpAsmParser::Argument &arg : args) {
+    argNames.push_back(getStoredArgName(context, arg));
+    argTypes.push_back(arg.type);
+  }
+  auto &props = result.getOrAddProperties<typename OpT::Properties>();
+  props.inner_sym = InnerSymAttr::get(symName);
+  props.argNames = ArrayAttr::get(context, argNames);
+  props.function_type =
+      TypeAttr::get(FunctionType::get(context, argTypes, resultTypes));
+  for (StringAttr name : {OpT::getInnerSymAttrName(result.name),
+                          OpT::getArgNamesAttrName(result.name),
+                          OpT::getFunctionTypeAttrName(result.name)})
+    result.attributes.erase(name);
+
+  // A method may have no body: then only the header is written.
+  Region *body = result.addRegion();
+  OptionalParseResult parsedBody =
+      parser.parseOptionalRegion(*body, args, /*enableNameShadowing=*/false);
+  if (parsedBody.has_value() && failed(*parsedBody))
+    return failure();
+  return success();
+}
+
+/// Writes the arguments of a method without a body from its function type,
+/// named after `argNames` where the name reads back.
+static void printBodilessArguments(OpAsmPrinter &printer, FunctionType type,
+                                   ArrayAttr argNames) {
+  llvm::interleaveComma(llvm::enumerate(type.getInputs()), printer,
+                        [&](auto indexed) {
+                          auto [index, argType] = indexed;
+                          StringAttr name;
+                          if (argNames && index < argNames.size())
+                            name = dyn_cast<StringAttr>(argNames[index]);
+                          printer << '%';
+                          if (name && isPrintableArgName(name.getValue()))
+                            printer << name.getValue();
+                          else
+                            printer << index;
+                          printer << ": " << argType;
+                        });
+}
+
+template <typename OpT>
+static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
+  printer << ' ';
+  if (InnerSymAttr sym = op.getInnerSymAttr())
+    if (StringAttr name = sym.getSymName())
+      printer.printSymbolName(name.getValue());
+
+  Region &body = op.getBody();
+  FunctionType type = getFunctionTypeOrNull(op.getFunctionTypeAttr());
+  printer << '(';
+  if (!body.empty())
+    llvm::interleaveComma(body.getArguments(), printer, [&](BlockArgument arg) {
+      printer.printRegionArgument(arg);
+    });
+  else if (type)
+    printBodilessArguments(printer, type, op.getArgNamesAttr());
+  printer << ") ";
+  printer.printArrowTypeList(type ? type.getResults() : ArrayRef<Type>());
+
+  // `arg_attrs` and `res_attrs` have no syntax of their own: they are kept
+  // in the dictionary.
+  printer.printOptionalAttrDictWithKeyword(op->getAttrDictionary().getValue(),
+                                           {op.getArgNamesAttrName(),
+                                            op.getFunctionTypeAttrName(),
+                                            op.getInnerSymAttrName()});
+  if (body.empty())
+    return;
+  printer << ' ';
+  printer.printRegion(body, /*printEntryBlockArgs=*/false,
+                      /*printBlockTerminators=*/true);
+}
+
+//===----------------------------------------------------------------------===//
+// MethodOp and DataflowMethodOp
+
+RegionKind DataflowMethodOp::getRegionKind(unsigned) {
+  return RegionKind::Graph;
+}
+
+//===----------------------------------------------------------------------===//
+// ReturnOp and BlockReturnOp
+
+/// The successor of a terminator that leaves its region: the parent, whose
+/// results take the returned values.
+static void addParentSuccessor(Operation *terminator,
+                               SmallVectorImpl<RegionSuccessor> &regions) {
+  if (Operation *parent = terminator->getParentOp())
+    regions.emplace_back(parent, parent->getResults());
+}
+
+void ReturnOp::getSuccessorRegions(ArrayRef<Attribute>,
+                                   SmallVectorImpl<RegionSuccessor> &regions) {
+  addParentSuccessor(*this, regions);
+}
+
+LogicalResult ReturnOp::verify() {
+  // The parent rule guarantees a method; its function type is read without
+  // its accessor, which assumes the method has passed its own checks.
+  Operation *method = (*this)->getParentOp();
+  auto typeAttr = method->getAttrOfType<TypeAttr>("function_type");
+  auto functionType =
+      typeAttr ? dyn_cast<FunctionType>(typeAttr.getValue()) : FunctionType();
+  if (!functionType)
+    return emitOpError("expects its method to have a function type");
+  ArrayRef<Type> results = functionType.getResults();
+  if (getNumOperands() != results.size())
+    return emitOpError(
+        "must have the same number of operands as the method has results");
+  for (auto [value, expected] : llvm::zip_equal(getRetValues(), results))
+    if (value.getType() != expected)
+      return emitOpError("operand type (")
+             << value.getType() << ") must match function return type ("
+             << expected << ")";
+  return success();
+}
+
+void BlockReturnOp::getSuccessorRegions(
+    ArrayRef<Attribute>, SmallVectorImpl<RegionSuccessor> &regions) {
+  addParentSuccessor(*this, regions);
+}
+
+LogicalResult BlockReturnOp::verify() {
+  auto block = dyn_cast_or_null<BlockOpInterface>((*this)->getParentOp());
+  if (!block)
+    return emitOpError("must be nested in a block");
+  if (getNumOperands() != block->getNumResults())
+    return emitOpError("number of operands must match number of block outputs");
+  SmallVector<Type, 6> expected = block.getInternalResultTypes();
+  for (auto [value, type] : llvm::zip(getRetValues(), expected))
+    if (value.getType() != type)
+      return emitOpError(
+                 "operand type must match parent block output type. Expected ")
+             << type << " got " << value.getType();
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// CallOp
+
+MethodOp CallOp::getTarget(const InnerRefNamespace &ns) {
+  InnerRefAttr callee = getCalleeAttr();
+  return callee ? ns.lookupOp<MethodOp>(callee) : MethodOp();
+}
+
+LogicalResult CallOp::verifyInnerRefs(InnerRefNamespace &ns) {
+  InnerRefAttr callee = getCalleeAttr();
+  if (!callee)
+    return emitOpError("requires attribute 'callee'");
+  if (getTarget(ns))
+    return success();
+  return emitOpError("'") << callee << "' does not exist";
+}
+
+// The callee is an inner reference, which MLIR's symbol-based call machinery
+// cannot follow: it sees no callable and resolves none. The method a call
+// names is found with getTarget.
+
+CallInterfaceCallable CallOp::getCallableForCallee() {
+  return (*this)->getAttrOfType<SymbolRefAttr>(getCalleeAttrName());
+}
+
+void CallOp::setCalleeFromCallable(CallInterfaceCallable callee) {
+  // `callee` holds inner references only, so a symbol reference clears it.
+  (*this)->setAttr(getCalleeAttrName(),
+                   llvm::dyn_cast_if_present<SymbolRefAttr>(callee));
+}
+
+Operation *CallOp::resolveCallable() { return nullptr; }
+
+Operation *CallOp::resolveCallableInTable(SymbolTableCollection *) {
+  return nullptr;
+}
+
+Operation::operand_range CallOp::getArgOperands() { return getOperands(); }
+
+MutableOperandRange CallOp::getArgOperandsMutable() {
+  return getOperandsMutable();
+}
+
+// A call keeps no per-argument or per-result attributes.
+
+ArrayAttr CallOp::getArgAttrsAttr() { return {}; }
+
+ArrayAttr CallOp::getResAttrsAttr() { return {}; }
+
+void CallOp::setArgAttrsAttr(ArrayAttr) {}
+
+void CallOp::setResAttrsAttr(ArrayAttr) {}
+
+Attribute CallOp::removeArgAttrsAttr() { return {}; }
+
+Attribute CallOp::removeResAttrsAttr() { return {}; }
+
+//===----------------------------------------------------------------------===//
+// Static block syntax, shared by the three block operations
+//
+//   ostrel.sblock(%a : i32 = %x) -> i32 attributes {maxThreads = 2 : i64} {...}
+
+/// The type a block argument of a plain or isolated static block carries:
+/// the type of its input.
+static Type getPlainArgType(Type inputType) { return inputType; }
+
+/// The type a block argument of a TambBlockOp carries for `inputType`: the
+/// type a tamb value wraps. Any other type is kept as it is; the verifier
+/// reports it.
+static Type getTambInnerType(Type inputType) {
+  if (auto value = dyn_cast<tamb::ValueType>(inputType))
+    return value.getInnerType();
+  return inputType;
+}
+
+template <typename OpT>
+static ParseResult parseStaticBlockOp(OpAsmParser &parser,
+                                      OperationState &result) {
+  SmallVector<OpAsmParser::Argument, 1> args;
+  SmallVector<OpAsmParser::UnresolvedOperand, 1> inputs;
+  SmallVector<Type, 6> inputTypes;
+  ArrayAttr names;
+  SmallVector<Type> outputs;
+  if (parsing_util::parseInitializerList(parser, args, inputs, inputTypes,
+                                         names) ||
+      parser.parseOptionalArrowTypeList(outputs))
+    return failure();
+  result.addTypes(outputs);
+
+  if (parseCheckedAttrDict<OpT>(parser, result) ||
+      parser.resolveOperands(inputs, inputTypes, parser.getNameLoc(),
+                             result.operands))
+    return failure();
+
+  if constexpr (std::is_same_v<OpT, TambBlockOp>) {
+    for (OpAsmParser::Argument &arg : args) {
+      if (!isa<tamb::ValueType>(arg.type))
+        return parser.emitError(parser.getCurrentLocation(),
+                                "TambBlockOp inputs must be tamb::ValueType");
+      arg.type = getTambInnerType(arg.type);
+    }
+  }
+
+  Region *body = result.addRegion();
+  if (parser.parseRegion(*body, args, /*enableNameShadowing=*/false))
+    return failure();
+  OpT::ensureTerminator(*body, parser.getBuilder(), result.location);
+  return success();
+}
+
+template <typename OpT>
+static void printStaticBlockOp(OpT op, OpAsmPrinter &printer) {
+  Region &body = op.getBody();
+  printer << ' ';
+  parsing_util::printInitializerList(printer, op.getInputs(),
+                                     body.empty() ? ArrayRef<BlockArgument>()
+                                                  : body.getArguments());
+  if (op->getNumResults() != 0)
+    printer.printArrowTypeList(op->getResultTypes());
+  printer.printOptionalAttrDictWithKeyword(op->getAttrDictionary().getValue());
+  printer << ' ';
+  printer.printRegion(body, /*printEntryBlockArgs=*/false,
+                      /*printBlockTerminators=*/true);
+}
+
+/// Builds a block operation with its single block: one argument of
+/// `argType(input type)` per input and an operand-less terminator.
+template <typename OpT>
+static void buildStaticBlockOp(OpBuilder &builder, OperationState &state,
+                               TypeRange outputs, ValueRange inputs,
+                               IntegerAttr maxThreads,
+                               function_ref<Type(Type)> argType) {
+  state.addOperands(inputs);
+  if (maxThreads)
+    state.getOrAddProperties<typename OpT::Properties>().maxThreads =
+        maxThreads;
+  state.addTypes(outputs);
+  Region *body = state.addRegion();
+  OpT::ensureTerminator(*body, builder, state.location);
+  Block &block = body->front();
+  for (Value input : inputs)
+    block.addArgument(argType(input.getType()), input.getLoc());
+}
+
+/// The count rule of every block operation.
+static LogicalResult verifyInputCount(Operation *op, ValueRange inputs,
+                                      Block &block) {
+  if (inputs.size() != block.getNumArguments())
+    return op->emitOpError(
+        "number of inputs must match number of block arguments");
+  return success();
+}
+
+/// The bindings of a block whose arguments have the types of its inputs.
+static LogicalResult verifyPlainBindings(Operation *op, ValueRange inputs,
+                                         Block &block) {
+  if (failed(verifyInputCount(op, inputs, block)))
+    return failure();
+  for (auto [input, arg] : llvm::zip_equal(inputs, block.getArguments()))
+    if (input.getType() != arg.getType())
+      return op->emitOpError("block argument type must match input type");
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// StaticBlockOp and IsolatedStaticBlockOp
+
+void StaticBlockOp::build(OpBuilder &builder, OperationState &state,
+                          TypeRange outputs, ValueRange inputs,
+                          IntegerAttr maxThreads) {
+  buildStaticBlockOp<StaticBlockOp>(builder, state, outputs, inputs, maxThreads,
+                                    getPlainArgType);
+}
+
+LogicalResult StaticBlockOp::verify() {
+  return verifyPlainBindings(*this, getInputs(), getBody().front());
+}
+
+SmallVector<Type, 6> StaticBlockOp::getInternalResultTypes() {
+  return SmallVector<Type, 6>(getResultTypes());
+}
+
+void IsolatedStaticBlockOp::build(OpBuilder &builder, OperationState &state,
+                                  TypeRange outputs, ValueRange inputs,
+                                  IntegerAttr maxThreads) {
+  buildStaticBlockOp<IsolatedStaticBlockOp>(builder, state, outputs, inputs,
+                                            maxThreads, getPlainArgType);
+}
+
+LogicalResult IsolatedStaticBlockOp::verify() {
+  return verifyPlainBindings(*this, getInputs(), getBody().front());
+}
+
+SmallVector<Type, 6> IsolatedStaticBlockOp::getInternalResultTypes() {
+  return SmallVector<Type, 6>(getResultTypes());
+}
+
+//===----------------------------------------------------------------------===//
+// TambBlockOp
+
+void TambBlockOp::build(OpBuilder &builder, OperationState &state,
+                        TypeRange outputs, ValueRange inputs,
+                        IntegerAttr maxThreads) {
+  buildStaticBlockOp<TambBlockOp>(builder, state, outputs, inputs, maxThreads,
+                                  getTambInnerType);
+}
+
+LogicalResult TambBlockOp::verify() {
+  Block &block = getBody().front();
+  if (failed(verifyInputCount(*this, getInputs(), block)))
+    return failure();
+  for (auto [input, arg] : llvm::zip_equal(getInputs(), block.getArguments())) {
+    auto value = dyn_cast<tamb::ValueType>(input.getType());
+    if (!value)
+      return emitOpError("TambBlockOp inputs must be tamb::ValueType but got ")
+             << input.getType();
+    if (value.getInnerType() != arg.getType())
+      return emitOpError("block argument type must match input type. Got ")
+             << arg.getType() << " expected " << value.getInnerType();
+  }
+  for (Type type : getResultTypes())
+    if (!isa<tamb::ValueType>(type))
+      return emitOpError("TambBlockOp outputs must be tamb::ValueType but got ")
+             << type;
+  return success();
+}
+
+SmallVector<Type, 6> TambBlockOp::getInternalResultTypes() {
+  return llvm::map_to_vector<6>(getResultTypes(), getTambInnerType);
+}
+
+//===----------------------------------------------------------------------===//
+// Inline static block markers
+
+InlineStaticBlockEndOp InlineStaticBlockBeginOp::getEndOp() {
+  if (!(*this)->getBlock())
+    return {};
+  for (Operation *op = *this; op; op = op->getNextNode())
+    if (auto end = dyn_cast<InlineStaticBlockEndOp>(op))
+      return end;
+  return {};
+}
+
+InlineStaticBlockBeginOp InlineStaticBlockEndOp::getBeginOp() {
+  if (!(*this)->getBlock())
+    return {};
+  for (Operation *op = *this; op; op = op->getPrevNode())
+    if (auto begin = dyn_cast<InlineStaticBlockBeginOp>(op))
+      return begin;
+  return {};
+}
+
+//===----------------------------------------------------------------------===//
+// PipelineHeaderOp
+
+void PipelineHeaderOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
+  setNameFn(getClock(), "clock");
+  setNameFn(getReset(), "reset");
+  setNameFn(getGo(), "go");
+  setNameFn(getStall(), "stall");
+}
 
 //===----------------------------------------------------------------------===//
 // Generated operation definitions

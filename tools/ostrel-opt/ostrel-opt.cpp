@@ -5,6 +5,8 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "HierarchyDot.h"
+
 #include "brell/BrellDialect.h"
 #include "ostrel/OstrelDialect.h"
 #include "pavix/PavixDialect.h"
@@ -22,6 +24,7 @@ int main(int argc, char **argv) {
   mlir::registerCanonicalizerPass();
   mlir::registerCSEPass();
   mlir::registerSymbolDCEPass();
+  vantric::ostrel::registerPrintHierarchyPass();
 
   mlir::DialectRegistry registry;
   registry.insert<vantric::ostrel::OstrelDialect, vantric::brell::BrellDialect,

@@ -1,0 +1,107 @@
+//===- host.cpp - A host tool using the installed ostrel library ----------===//
+//
+// Loads the ostrel dialect into a context, parses and verifies a design
+// file, adds a design built with the C++ builders, verifies the whole
+// module again and prints it.
+//
+//===----------------------------------------------------------------------===//
+
+#include "ostrel/OstrelDialect.h"
+#include "ostrel/OstrelOps.h"
+
+#include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Func/IR/FuncOps.h"
+#include "mlir/Dialect/MemRef/IR/MemRef.h"
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/Verifier.h"
+#include "mlir/Parser/Parser.h"
+
+#include "llvm/Support/raw_ostream.h"
+
+using namespace mlir;
+using namespace vantric;
+
+/// Builds, at the end of `module`:
+///
+///   ostrel.design @host {
+///     ostrel.class "adder" sym @Adder {
+///       %in = ostrel.port.input "in" sym @in : i32
+///     }
+///     ostrel.container sym @Core top_level {
+///       %adder = ostrel.instance @adder, <@host::@Adder>
+///       %adder.in.ref = ostrel.get_port %adder, @in
+///           : !ostrel.scoperef<@host::@Adder> -> !ostrel.portref<in i32>
+///     }
+///   }
+static void buildHostDesign(ModuleOp module) {
+  auto builder = OpBuilder::atBlockEnd(module.getBody());
+  Location loc = builder.getUnknownLoc();
+
+  auto design =
+      ostrel::DesignOp::create(builder, loc, builder.getStringAttr("host"));
+  builder.setInsertionPointToStart(&design.getBody().emplaceBlock());
+
+  auto adderSym = brell::InnerSymAttr::get(builder.getStringAttr("Adder"));
+  auto adder = ostrel::ClassOp::create(builder, loc, adderSym,
+                                       builder.getStringAttr("adder"));
+  builder.setInsertionPointToStart(&adder.getBody().emplaceBlock());
+  // The port's reference type, !ostrel.portref<in i32>, is inferred.
+  ostrel::InputPortOp::create(
+      builder, loc, brell::InnerSymAttr::get(builder.getStringAttr("in")),
+      builder.getI32Type(), builder.getStringAttr("in"));
+
+  builder.setInsertionPointAfter(adder);
+
+  auto core = ostrel::ContainerOp::create(builder, loc, "Core",
+                                          /*isTopLevel=*/true, StringAttr());
+  builder.setInsertionPointToStart(&core.getBody().front());
+  auto target =
+      brell::InnerRefAttr::get(design.getSymNameAttr(), adderSym.getSymName());
+  auto instance = ostrel::InstanceOp::create(
+      builder, loc, brell::InnerSymAttr::get(builder.getStringAttr("adder")),
+      target);
+
+  // The result type is the scope reference naming the instantiated class.
+  auto scope = cast<ostrel::ScopeRefType>(instance.getResult().getType());
+  llvm::outs() << "instance result: " << scope
+               << " (opaque: " << ostrel::isOpaqueScopeRefType(scope) << ")\n";
+
+  // Reaching the port through the instance; verification resolves it.
+  auto access = ostrel::GetPortOp::create(
+      builder, loc, instance.getResult(), builder.getStringAttr("in"),
+      builder.getI32Type(), ostrel::Direction::In);
+  llvm::outs() << "port access: " << access.getType() << "\n";
+}
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    llvm::errs() << "usage: " << argv[0] << " <design.mlir>\n";
+    return 2;
+  }
+
+  // The dialects the design files use besides ostrel: the example computes
+  // with arith and keeps variables in memrefs.
+  DialectRegistry registry;
+  registry
+      .insert<arith::ArithDialect, func::FuncDialect, memref::MemRefDialect>();
+  MLIRContext context(registry);
+  context.loadDialect<ostrel::OstrelDialect>();
+
+  // Parsing verifies both phases; a second explicit run shows the call a
+  // host makes after changing IR.
+  OwningOpRef<ModuleOp> module = parseSourceFile<ModuleOp>(argv[1], &context);
+  if (!module)
+    return 1;
+  if (failed(verify(*module)))
+    return 1;
+  llvm::outs() << "parsed and verified: " << argv[1] << "\n";
+
+  buildHostDesign(*module);
+  if (failed(verify(*module)))
+    return 1;
+  llvm::outs() << "built and verified\n";
+  module->print(llvm::outs());
+  return 0;
+}

@@ -1,0 +1,37 @@
+//===- ostrel-c/Dialects.h - C API: dialect registration ----------*- C -*-===//
+//
+// Handles for the ostrel dialect and its sibling dialects. Register a handle
+// with a registry or load it into a context before using the dialect's
+// types, attributes and operations; the parser loads registered dialects on
+// its own.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef OSTREL_C_DIALECTS_H
+#define OSTREL_C_DIALECTS_H
+
+#include "mlir-c/IR.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/// `mlirGetDialectHandle__ostrel__()`: loading it also loads quon and brell.
+MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Ostrel, ostrel);
+/// `mlirGetDialectHandle__brell__()`: inner symbols and inner references.
+MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Brell, brell);
+/// `mlirGetDialectHandle__quon__()`: sequential logic, the clock type.
+MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Quon, quon);
+/// `mlirGetDialectHandle__tamb__()`: dataflow-control values.
+MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Tamb, tamb);
+/// `mlirGetDialectHandle__pavix__()`: fine-grained dataflow regions.
+MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Pavix, pavix);
+
+/// Inserts all five dialects into `registry`.
+MLIR_CAPI_EXPORTED void ostrelRegisterAllDialects(MlirDialectRegistry registry);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif // OSTREL_C_DIALECTS_H

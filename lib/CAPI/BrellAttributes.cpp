@@ -1,0 +1,34 @@
+//===- BrellAttributes.cpp - C API: inner references ----------------------===//
+
+#include "ostrel-c/BrellAttributes.h"
+
+#include "brell/BrellAttributes.h"
+
+#include "mlir/CAPI/IR.h"
+#include "mlir/CAPI/Support.h"
+
+using namespace mlir;
+using vantric::brell::InnerRefAttr;
+
+bool brellAttributeIsAInnerRefAttr(MlirAttribute attr) {
+  return isa<InnerRefAttr>(unwrap(attr));
+}
+
+MlirTypeID brellInnerRefAttrGetTypeID() {
+  return wrap(InnerRefAttr::getTypeID());
+}
+
+MlirAttribute brellInnerRefAttrGet(MlirContext ctx, MlirStringRef moduleRef,
+                                   MlirStringRef name) {
+  MLIRContext *context = unwrap(ctx);
+  return wrap(InnerRefAttr::get(StringAttr::get(context, unwrap(moduleRef)),
+                                StringAttr::get(context, unwrap(name))));
+}
+
+MlirStringRef brellInnerRefAttrGetModuleRef(MlirAttribute attr) {
+  return wrap(cast<InnerRefAttr>(unwrap(attr)).getModuleRef().getValue());
+}
+
+MlirStringRef brellInnerRefAttrGetName(MlirAttribute attr) {
+  return wrap(cast<InnerRefAttr>(unwrap(attr)).getName().getValue());
+}

@@ -1,0 +1,28 @@
+//===- Dialects.cpp - C API: dialect registration -------------------------===//
+
+#include "ostrel-c/Dialects.h"
+
+#include "brell/BrellDialect.h"
+#include "ostrel/OstrelDialect.h"
+#include "pavix/PavixDialect.h"
+#include "quon/QuonDialect.h"
+#include "tamb/TambDialect.h"
+
+#include "mlir/CAPI/IR.h"
+#include "mlir/CAPI/Registration.h"
+
+MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Ostrel, ostrel,
+                                      vantric::ostrel::OstrelDialect)
+MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Brell, brell,
+                                      vantric::brell::BrellDialect)
+MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Quon, quon, vantric::quon::QuonDialect)
+MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Tamb, tamb, vantric::tamb::TambDialect)
+MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Pavix, pavix,
+                                      vantric::pavix::PavixDialect)
+
+void ostrelRegisterAllDialects(MlirDialectRegistry registry) {
+  unwrap(registry)
+      ->insert<vantric::ostrel::OstrelDialect, vantric::brell::BrellDialect,
+               vantric::quon::QuonDialect, vantric::tamb::TambDialect,
+               vantric::pavix::PavixDialect>();
+}

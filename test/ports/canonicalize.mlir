@@ -1,0 +1,182 @@
+// RUN: ostrel-opt %s --canonicalize --allow-unregistered-dialect | FileCheck %s
+
+ostrel.design @top {
+  // CHECK-LABEL: ostrel.class sym @OutputPortForwards {
+  ostrel.class sym @OutputPortForwards {
+    // Both reads take the written value; the write and the port stay.
+    // CHECK-NEXT: %q = ostrel.port.output sym @q : i32
+    // CHECK-NEXT: %[[V:.*]] = "test.value"() : () -> i32
+    // CHECK-NEXT: ostrel.port.write %q, %[[V]] : !ostrel.portref<out i32>
+    // CHECK-NEXT: "test.use"(%[[V]], %[[V]]) : (i32, i32) -> ()
+    // CHECK-NEXT: }
+    %q = ostrel.port.output sym @q : i32
+    %v = "test.value"() : () -> i32
+    %r1 = ostrel.port.read %q : !ostrel.portref<out i32>
+    ostrel.port.write %q, %v : !ostrel.portref<out i32>
+    %r2 = ostrel.port.read %q : !ostrel.portref<out i32>
+    "test.use"(%r1, %r2) : (i32, i32) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @OutputPortLastWriteWins {
+  ostrel.class sym @OutputPortLastWriteWins {
+    // Uses are walked in use-list order, most recent use first: the write
+    // that appears first in the text is met last.
+    // CHECK: %[[FIRST:.*]] = "test.value"() {first}
+    // CHECK: "test.use"(%[[FIRST]])
+    %q2 = ostrel.port.output sym @q2 : i32
+    %a = "test.value"() {first} : () -> i32
+    %b = "test.value"() {second} : () -> i32
+    ostrel.port.write %q2, %a : !ostrel.portref<out i32>
+    ostrel.port.write %q2, %b : !ostrel.portref<out i32>
+    %r = ostrel.port.read %q2 : !ostrel.portref<out i32>
+    "test.use"(%r) : (i32) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @OutputPortReferenceWritten {
+  ostrel.class sym @OutputPortReferenceWritten {
+    // The reference written as a value into another port is no write of
+    // this port: its read stays.
+    // CHECK: %[[R:.*]] = ostrel.port.read %q3
+    // CHECK: ostrel.port.write %holder, %q3
+    // CHECK: "test.use"(%[[R]])
+    %q3 = ostrel.port.output sym @q3 : i32
+    %r = ostrel.port.read %q3 : !ostrel.portref<out i32>
+    %holder = ostrel.port.output sym @holder : !ostrel.portref<out i32>
+    ostrel.port.write %holder, %q3 : !ostrel.portref<out !ostrel.portref<out i32>>
+    "test.use"(%r) : (i32) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @OutputPortFeedback {
+  ostrel.class sym @OutputPortFeedback {
+    // The written value is itself a read of the port: the other read takes
+    // it, and that read stays.
+    // CHECK-NEXT: %q4 = ostrel.port.output sym @q4 : i32
+    // CHECK-NEXT: %[[R:.*]] = ostrel.port.read %q4
+    // CHECK-NEXT: ostrel.port.write %q4, %[[R]]
+    // CHECK-NEXT: "test.use"(%[[R]], %[[R]])
+    %q4 = ostrel.port.output sym @q4 : i32
+    %r1 = ostrel.port.read %q4 : !ostrel.portref<out i32>
+    ostrel.port.write %q4, %r1 : !ostrel.portref<out i32>
+    %r2 = ostrel.port.read %q4 : !ostrel.portref<out i32>
+    "test.use"(%r1, %r2) : (i32, i32) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @OutputPortUnchanged {
+  ostrel.class sym @OutputPortUnchanged {
+    // Read but never written: nothing to forward.
+    // CHECK: %[[R:.*]] = ostrel.port.read %unwritten
+    // CHECK: "test.use"(%[[R]])
+    %unwritten = ostrel.port.output sym @unwritten : i32
+    %r = ostrel.port.read %unwritten : !ostrel.portref<out i32>
+    "test.use"(%r) : (i32) -> ()
+    // Written but never read, and not used at all.
+    // CHECK: %written = ostrel.port.output sym @written
+    // CHECK: ostrel.port.write %written
+    // CHECK: %unused = ostrel.port.output sym @unused
+    %written = ostrel.port.output sym @written : i32
+    %v = "test.value"() : () -> i32
+    ostrel.port.write %written, %v : !ostrel.portref<out i32>
+    %unused = ostrel.port.output sym @unused : i32
+    // An input port has no pattern.
+    // CHECK: %in = ostrel.port.input sym @in
+    // CHECK: %[[IR:.*]] = ostrel.port.read %in
+    // CHECK: "test.use"(%[[IR]])
+    %in = ostrel.port.input sym @in : i32
+    ostrel.port.write %in, %v : !ostrel.portref<in i32>
+    %ir = ostrel.port.read %in : !ostrel.portref<in i32>
+    "test.use"(%ir) : (i32) -> ()
+    // A read without uses is removed as dead; the write stays.
+    // CHECK: %in2 = ostrel.port.input sym @in2
+    // CHECK-NEXT: ostrel.port.write %in2
+    // CHECK-NEXT: }
+    %in2 = ostrel.port.input sym @in2 : i32
+    ostrel.port.write %in2, %v : !ostrel.portref<in i32>
+    %dead = ostrel.port.read %in2 : !ostrel.portref<in i32>
+  }
+
+  // CHECK-LABEL: ostrel.container sym @InputWireFolds {
+  ostrel.container sym @InputWireFolds {
+    // Written once: both uses of the output take the written value, and
+    // neither the wire nor the write remains.
+    // CHECK-NEXT: %[[V:.*]] = "test.value"() : () -> i32
+    // CHECK-NEXT: "test.use"(%[[V]], %[[V]])
+    // Written once, output unused: wire and write both go.
+    // CHECK-NEXT: %[[U:.*]] = "test.value"() {unused}
+    // CHECK-NEXT: }
+    %w, %w.out = ostrel.wire.input @w : i32
+    %v = "test.value"() : () -> i32
+    ostrel.port.write %w, %v : !ostrel.portref<in i32>
+    "test.use"(%w.out, %w.out) : (i32, i32) -> ()
+    %u, %u.out = ostrel.wire.input @u : i32
+    %uv = "test.value"() {unused} : () -> i32
+    ostrel.port.write %u, %uv : !ostrel.portref<in i32>
+  }
+
+  // CHECK-LABEL: ostrel.container sym @InputWireUnchanged {
+  ostrel.container sym @InputWireUnchanged {
+    %v = "test.value"() : () -> i32
+    // Written twice.
+    // CHECK: %twice, %twice.out = ostrel.wire.input @twice
+    %twice, %twice.out = ostrel.wire.input @twice : i32
+    ostrel.port.write %twice, %v : !ostrel.portref<in i32>
+    ostrel.port.write %twice, %v : !ostrel.portref<in i32>
+    // Written once and read once.
+    // CHECK: %rw, %rw.out = ostrel.wire.input @rw
+    %rw, %rw.out = ostrel.wire.input @rw : i32
+    ostrel.port.write %rw, %v : !ostrel.portref<in i32>
+    %r = ostrel.port.read %rw : !ostrel.portref<in i32>
+    // Read once only.
+    // CHECK: %ro, %ro.out = ostrel.wire.input @ro
+    %ro, %ro.out = ostrel.wire.input @ro : i32
+    %r2 = ostrel.port.read %ro : !ostrel.portref<in i32>
+    // Never used.
+    // CHECK: %idle, %idle.out = ostrel.wire.input @idle
+    %idle, %idle.out = ostrel.wire.input @idle : i32
+    // Used once by another operation.
+    // CHECK: %other, %other.out = ostrel.wire.input @other
+    %other, %other.out = ostrel.wire.input @other : i32
+    "test.use"(%other) : (!ostrel.portref<in i32>) -> ()
+    // Driven by its own output.
+    // CHECK: %self, %self.out = ostrel.wire.input @self
+    // CHECK-NEXT: ostrel.port.write %self, %self.out
+    %self, %self.out = ostrel.wire.input @self : i32
+    ostrel.port.write %self, %self.out : !ostrel.portref<in i32>
+    "test.use"(%twice.out, %rw.out, %r, %ro.out, %r2, %idle.out, %other.out, %self.out) : (i32, i32, i32, i32, i32, i32, i32, i32) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @OutputWireFolds {
+  ostrel.class sym @OutputWireFolds {
+    // Read once: the read's users take the input and the wire goes.
+    // CHECK-NEXT: %[[V:.*]] = "test.value"() : () -> i32
+    // CHECK-NEXT: "test.use"(%[[V]])
+    // CHECK-NEXT: }
+    %v = "test.value"() : () -> i32
+    %o = ostrel.wire.output @o, %v : i32
+    %r = ostrel.port.read %o : !ostrel.portref<out i32>
+    "test.use"(%r) : (i32) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @OutputWireUnchanged {
+  ostrel.class sym @OutputWireUnchanged {
+    %v = "test.value"() : () -> i32
+    // Read twice.
+    // CHECK: %twice = ostrel.wire.output @owtwice
+    %twice = ostrel.wire.output @owtwice, %v : i32 {name = "twice"}
+    %r1 = ostrel.port.read %twice : !ostrel.portref<out i32>
+    %r2 = ostrel.port.read %twice : !ostrel.portref<out i32>
+    // Never read.
+    // CHECK: %idle = ostrel.wire.output @owidle
+    %idle = ostrel.wire.output @owidle, %v : i32 {name = "idle"}
+    // Written once instead.
+    // CHECK: %written = ostrel.wire.output @owwritten
+    // CHECK: ostrel.port.write %written
+    %written = ostrel.wire.output @owwritten, %v : i32 {name = "written"}
+    ostrel.port.write %written, %v : !ostrel.portref<out i32>
+    // Its input is its own read.
+    // CHECK: %loop = ostrel.wire.output @owloop, %[[LOOP:.*]] : i32
+    // CHECK: %[[LOOP]] = ostrel.port.read %loop
+    %loop = ostrel.wire.output @owloop, %lr : i32 {name = "loop"}
+    %lr = ostrel.port.read %loop : !ostrel.portref<out i32>
+    "test.use"(%r1, %r2, %lr) : (i32, i32, i32) -> ()
+  }
+}
