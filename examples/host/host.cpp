@@ -8,6 +8,8 @@
 
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelOps.h"
+#include "pavix/PavixDialect.h"
+#include "tamb/TambDialect.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/Dialect/Func/IR/FuncOps.h"
@@ -81,11 +83,13 @@ int main(int argc, char **argv) {
     return 2;
   }
 
-  // The dialects the design files use besides ostrel: the example computes
-  // with arith and keeps variables in memrefs.
+  // The dialects the design files use besides ostrel (which loads quon and
+  // brell itself): tamb values in static blocks, arith for computing and
+  // memrefs for variables.
   DialectRegistry registry;
-  registry
-      .insert<arith::ArithDialect, func::FuncDialect, memref::MemRefDialect>();
+  registry.insert<vantric::tamb::TambDialect, vantric::pavix::PavixDialect,
+                  arith::ArithDialect, func::FuncDialect,
+                  memref::MemRefDialect>();
   MLIRContext context(registry);
   context.loadDialect<ostrel::OstrelDialect>();
 
