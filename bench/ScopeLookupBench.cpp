@@ -42,8 +42,8 @@ struct Fixture {
     module->walk([&](ostrel::DesignOp op) { design = op; });
     // Names looked up, in an order that jumps around the body.
     for (int64_t i = 0; i < size; ++i)
-      names.push_back(StringAttr::get(
-          &context, "n" + std::to_string((i * 7919) % size)));
+      names.push_back(
+          StringAttr::get(&context, "n" + std::to_string((i * 7919) % size)));
   }
 
   MLIRContext context;

@@ -52,9 +52,10 @@ InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
 
 /// Like walkSymbols, and in the same walk appends every inner-reference
 /// user inside `tableOp` to `users` (those inside nested tables too).
-static void walkSymbolsAndUsers(
-    Operation *tableOp, function_ref<void(StringAttr, Operation *)> callback,
-    SmallVectorImpl<Operation *> &users) {
+static void
+walkSymbolsAndUsers(Operation *tableOp,
+                    function_ref<void(StringAttr, Operation *)> callback,
+                    SmallVectorImpl<Operation *> &users) {
   tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
     if (op == tableOp)
       return WalkResult::advance();
@@ -136,7 +137,7 @@ InnerSymbolTableCollection::getInnerSymbolTable(Operation *tableOp) {
 }
 
 Operation *InnerSymbolTableCollection::scanBlock(Block *block,
-                                                StringAttr name) {
+                                                 StringAttr name) {
   for (Operation &op : *block)
     if (auto symOp = dyn_cast<InnerSymbolOpInterface>(&op))
       if (symOp.getInnerNameAttr() == name)
