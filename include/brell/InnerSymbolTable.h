@@ -14,6 +14,7 @@
 #include "brell/BrellAttributes.h"
 #include "mlir/IR/OpDefinition.h"
 #include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/DenseSet.h"
 
 #include <memory>
 
@@ -30,12 +31,23 @@ public:
   explicit InnerSymbolTable(mlir::Operation *op);
 
   /// Builds the table of `op`, reporting each name defined twice (with a
-  /// note at its first definition). Fails if any was.
-  static mlir::FailureOr<InnerSymbolTable> buildAndVerify(mlir::Operation *op);
+  /// note at its first definition). Fails if any was. When `users` is given,
+  /// the same walk collects every InnerRefUserOpInterface operation inside
+  /// `op` (nested tables included), in pre-order, so that they can be
+  /// verified without walking the table again.
+  static mlir::FailureOr<InnerSymbolTable>
+  buildAndVerify(mlir::Operation *op,
+                 llvm::SmallVectorImpl<mlir::Operation *> *users = nullptr);
 
   /// The operation defining `name`, or null.
   mlir::Operation *lookup(mlir::StringAttr name) const;
   mlir::Operation *lookup(llvm::StringRef name) const;
+
+  /// Whether `name` is defined more than once inside the table (so that
+  /// `lookup` finds no operation for it).
+  bool isAmbiguous(mlir::StringAttr name) const {
+    return ambiguous.contains(name);
+  }
 
   /// The table operation this table was built from.
   mlir::Operation *getOperation() const { return tableOp; }
@@ -56,6 +68,7 @@ private:
 
   mlir::Operation *tableOp;
   llvm::DenseMap<mlir::StringAttr, mlir::Operation *> symbols;
+  llvm::DenseSet<mlir::StringAttr> ambiguous;
 };
 
 /// Lazily built tables, one per table operation.
@@ -63,6 +76,10 @@ class InnerSymbolTableCollection {
 public:
   /// The table of `tableOp`, built on first request.
   const InnerSymbolTable &getInnerSymbolTable(mlir::Operation *tableOp);
+
+  /// Scans `block` for the first operation whose field-0 inner symbol is
+  /// `name`; the reference behaviour of InnerRefNamespace::lookupInnerSymIn.
+  static mlir::Operation *scanBlock(mlir::Block *block, mlir::StringAttr name);
 
   /// Adds an already built table.
   void insert(InnerSymbolTable table);
@@ -93,6 +110,14 @@ public:
 
   /// The table operation named `name` directly inside the namespace, or null.
   mlir::Operation *lookupTable(mlir::StringAttr name) const;
+
+  /// The first operation directly in `block`, in block order, whose field-0
+  /// inner symbol is `name`; null if none. This is what a scan of the block
+  /// finds, but it costs one table lookup instead of a walk of the block:
+  /// the answer comes from the nearest inner-symbol table enclosing the
+  /// block, and only a name that table holds twice falls back to the scan.
+  mlir::Operation *lookupInnerSymIn(mlir::Block *block,
+                                    mlir::StringAttr name) const;
 
   mlir::Operation *getOperation() const { return namespaceOp; }
 

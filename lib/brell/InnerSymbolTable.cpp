@@ -42,16 +42,48 @@ LogicalResult InnerSymbolTable::walkSymbols(
 InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
   (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
     auto [it, inserted] = symbols.try_emplace(name, symOp);
-    if (!inserted)
+    if (!inserted) {
       it->second = nullptr;
+      ambiguous.insert(name);
+    }
     return success();
   });
 }
 
-FailureOr<InnerSymbolTable> InnerSymbolTable::buildAndVerify(Operation *op) {
+/// Like walkSymbols, and in the same walk appends every inner-reference
+/// user inside `tableOp` to `users` (those inside nested tables too).
+static void
+walkSymbolsAndUsers(Operation *tableOp,
+                    function_ref<void(StringAttr, Operation *)> callback,
+                    SmallVectorImpl<Operation *> &users) {
+  tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (op == tableOp)
+      return WalkResult::advance();
+    if (isa<InnerRefUserOpInterface>(op))
+      users.push_back(op);
+    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(op))
+      if (InnerSymAttr sym = symOp.getInnerSymAttr())
+        for (InnerSymPropertiesAttr prop : sym.getProps())
+          callback(prop.getName(), op);
+    if (!isInnerSymbolTable(op))
+      return WalkResult::advance();
+    // A nested table owns its symbols, but its users are still verified.
+    op->walk<WalkOrder::PreOrder>([&](Operation *nested) {
+      if (nested != op && isa<InnerRefUserOpInterface>(nested))
+        users.push_back(nested);
+    });
+    return WalkResult::skip();
+  });
+  if (isa<InnerRefUserOpInterface>(tableOp))
+    users.push_back(tableOp);
+}
+
+FailureOr<InnerSymbolTable>
+InnerSymbolTable::buildAndVerify(Operation *op,
+                                 SmallVectorImpl<Operation *> *users) {
   InnerSymbolTable table(op, /*unchecked=*/true);
   bool failed = false;
-  (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
+  auto insert = [&](StringAttr name, Operation *symOp) {
     auto [it, inserted] = table.symbols.try_emplace(name, symOp);
     if (!inserted) {
       symOp->emitError()
@@ -61,8 +93,15 @@ FailureOr<InnerSymbolTable> InnerSymbolTable::buildAndVerify(Operation *op) {
           << "see existing inner symbol definition here";
       failed = true;
     }
-    return success();
-  });
+  };
+  if (users) {
+    walkSymbolsAndUsers(op, insert, *users);
+  } else {
+    (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
+      insert(name, symOp);
+      return success();
+    });
+  }
   if (failed)
     return failure();
   return table;
@@ -95,6 +134,15 @@ InnerSymbolTableCollection::getInnerSymbolTable(Operation *tableOp) {
   if (!table)
     table = std::make_unique<InnerSymbolTable>(tableOp);
   return *table;
+}
+
+Operation *InnerSymbolTableCollection::scanBlock(Block *block,
+                                                 StringAttr name) {
+  for (Operation &op : *block)
+    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(&op))
+      if (symOp.getInnerNameAttr() == name)
+        return &op;
+  return nullptr;
 }
 
 void InnerSymbolTableCollection::insert(InnerSymbolTable table) {
@@ -138,6 +186,32 @@ Operation *InnerRefNamespace::lookupOp(InnerRefAttr ref) const {
   if (!tableOp)
     return nullptr;
   return tables.getInnerSymbolTable(tableOp).lookup(ref.getName());
+}
+
+Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
+                                               StringAttr name) const {
+  if (!block || !name)
+    return nullptr;
+  // The operations of `block` define their symbols in the nearest table at
+  // or above the block's owner.
+  Operation *tableOp = block->getParentOp();
+  while (tableOp && !isInnerSymbolTable(tableOp))
+    tableOp = tableOp->getParentOp();
+  if (!tableOp)
+    return InnerSymbolTableCollection::scanBlock(block, name);
+  const InnerSymbolTable &table = tables.getInnerSymbolTable(tableOp);
+  if (Operation *op = table.lookup(name)) {
+    // The one definition of `name` in the table: found when it stands in
+    // the block and names the operation itself (field 0).
+    if (op->getBlock() == block &&
+        cast<InnerSymbolOpInterface>(op).getInnerNameAttr() == name)
+      return op;
+    return nullptr;
+  }
+  // Defined twice in the table: the first in block order wins.
+  if (table.isAmbiguous(name))
+    return InnerSymbolTableCollection::scanBlock(block, name);
+  return nullptr;
 }
 
 bool InnerRefNamespaceLike::classof(Operation *op) {
@@ -217,13 +291,20 @@ LogicalResult vantric::brell::detail::verifyInnerSymbolTableTrait(
   // module cannot, so each table verifies its own contents.
   if (parent->hasTrait<vantric::brell::OpTrait::InnerRefNamespace>())
     return success();
-  FailureOr<InnerSymbolTable> table = InnerSymbolTable::buildAndVerify(op);
+  // One walk builds the table and finds the users.
+  SmallVector<Operation *> users;
+  FailureOr<InnerSymbolTable> table =
+      InnerSymbolTable::buildAndVerify(op, &users);
   if (failed(table))
     return failure();
   InnerSymbolTableCollection tables;
   tables.insert(std::move(*table));
   InnerRefNamespace ns(parent, tables, op);
-  return verifyUsers(op, ns);
+  bool anyFailed = false;
+  for (Operation *user : users)
+    if (failed(cast<InnerRefUserOpInterface>(user).verifyInnerRefs(ns)))
+      anyFailed = true;
+  return failure(anyFailed);
 }
 
 LogicalResult vantric::brell::detail::verifyInnerRefNamespaceTrait(

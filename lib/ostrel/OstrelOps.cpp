@@ -125,12 +125,14 @@ static llvm::raw_string_ostream &genValueName(llvm::raw_string_ostream &os,
   return os;
 }
 
-/// The derived name of `value` as a string attribute.
-static StringAttr genValueNameAttr(Value value) {
+/// Suggests the derived name of `value` to the printer. The text goes to the
+/// callback directly: interning it as an attribute would keep every name of
+/// a printed design alive in the context.
+static void setDerivedName(OpAsmSetValueNameFn setNameFn, Value value) {
   std::string name;
   llvm::raw_string_ostream os(name);
   genValueName(os, value);
-  return StringAttr::get(value.getContext(), name);
+  setNameFn(value, name);
 }
 
 //===----------------------------------------------------------------------===//
@@ -238,7 +240,7 @@ ArrayAttr InstanceOp::getReferencedModuleNamesAttr() {
 }
 
 void InstanceOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setNameFn(getResult(), genValueNameAttr(getResult()));
+  setDerivedName(setNameFn, getResult());
 }
 
 ContainerOp ContainerInstanceOp::getContainer(const InnerRefNamespace &ns) {
@@ -268,7 +270,7 @@ ArrayAttr ContainerInstanceOp::getReferencedModuleNamesAttr() {
 }
 
 void ContainerInstanceOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setNameFn(getResult(), genValueNameAttr(getResult()));
+  setDerivedName(setNameFn, getResult());
 }
 
 //===----------------------------------------------------------------------===//
@@ -333,7 +335,7 @@ LogicalResult PathOp::verifyInnerRefs(InnerRefNamespace &ns) {
 }
 
 void PathOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setNameFn(getResult(), genValueNameAttr(getResult()));
+  setDerivedName(setNameFn, getResult());
 }
 
 /// A one-step path into a container instance of the enclosing scope is that
@@ -360,20 +362,9 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
 // Ports and variables
 //===----------------------------------------------------------------------===//
 
-/// Whether `op` stands directly in the body block of `scope`.
-static bool isInScopeBody(Operation *op, Operation *scope) {
-  Block *block = op->getBlock();
-  if (!block || block->getParentOp() != scope)
-    return false;
-  Region *region = block->getParent();
-  return region == &scope->getRegion(0) && block == &region->front();
-}
-
-/// The operation named `name` directly in the body of the scope that
-/// `scopeRef` names, or null. Inner names are unique in a design, so the
-/// design's inner-symbol table finds the one operation of that name without
-/// a scan of the body; it is the body's child of that name exactly when it
-/// stands in the body.
+/// The first operation named `name` directly in the body of the scope that
+/// `scopeRef` names, or null. The namespace answers through the design's
+/// inner-symbol table rather than a scan of the body.
 static Operation *lookupScopeChild(const InnerRefNamespace &ns,
                                    InnerRefAttr scopeRef, StringAttr name) {
   if (!scopeRef || !name)
@@ -381,10 +372,7 @@ static Operation *lookupScopeChild(const InnerRefNamespace &ns,
   auto scope = ns.lookupOp<ScopeOpInterface>(scopeRef);
   if (!scope)
     return nullptr;
-  Operation *child = ns.lookupOp(InnerRefAttr::get(scopeRef.getRoot(), name));
-  if (!child || !isInScopeBody(child, scope))
-    return nullptr;
-  return child;
+  return ns.lookupInnerSymIn(scope.getBodyBlock(), name);
 }
 
 /// The scope reference carried by the type of `scope`; null when it is
@@ -437,7 +425,7 @@ LogicalResult InputPortOp::verify() { return verifyPortDecl(*this, getType()); }
 Type InputPortOp::getPortType() { return getHeldType(getTypeAttr()); }
 
 void InputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setNameFn(getPort(), genValueNameAttr(getPort()));
+  setDerivedName(setNameFn, getPort());
 }
 
 LogicalResult
@@ -455,7 +443,7 @@ LogicalResult OutputPortOp::verify() {
 Type OutputPortOp::getPortType() { return getHeldType(getTypeAttr()); }
 
 void OutputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setNameFn(getPort(), genValueNameAttr(getPort()));
+  setDerivedName(setNameFn, getPort());
 }
 
 /// Forwards the value written to an output port to every read of the port.
@@ -499,9 +487,11 @@ Type InputWireOp::getPortType() {
 
 void InputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   // Both results name the wire; the second one derives that name.
-  StringAttr name = genValueNameAttr(getOutput());
+  std::string name;
+  llvm::raw_string_ostream os(name);
+  genValueName(os, getOutput());
   setNameFn(getPort(), name);
-  setNameFn(getOutput(), (name.getValue() + ".out").str());
+  setNameFn(getOutput(), name + ".out");
 }
 
 /// Replaces a wire written exactly once by the written value.
@@ -528,7 +518,7 @@ Type OutputWireOp::getPortType() {
 }
 
 void OutputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setNameFn(getPort(), genValueNameAttr(getPort()));
+  setDerivedName(setNameFn, getPort());
 }
 
 /// Replaces the single read of a wire by the wire's input.
@@ -576,14 +566,14 @@ LogicalResult GetPortOp::verifyInnerRefs(InnerRefNamespace &ns) {
 }
 
 void GetPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setNameFn(getResult(), genValueNameAttr(getResult()));
+  setDerivedName(setNameFn, getResult());
 }
 
 //===----------------------------------------------------------------------===//
 // PortReadOp
 
 void PortReadOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setNameFn(getResult(), genValueNameAttr(getResult()));
+  setDerivedName(setNameFn, getResult());
 }
 
 //===----------------------------------------------------------------------===//

@@ -1,0 +1,722 @@
+#!/usr/bin/env python3
+"""Writes a synthetic ostrel design of about N operations and, beside it, a
+reference module of the same shape in MLIR's builtin, func and arith dialects.
+
+The design is deterministic for a given (N, seed, feature set). It holds:
+
+- a hub class with many ports (its port count grows with N), which every
+  other class instantiates and reaches through ostrel.get_port, so that
+  lookups into one large scope are exercised;
+- many classes and containers of a fixed size distribution, each with
+  ports, wires, variables, instances of earlier units, one-step and
+  parent/child paths, port accesses with reads and writes, variable
+  accesses, nested containers and (in classes) methods and dataflow methods
+  with calls, static blocks, inline static block markers, pipeline headers
+  and returns;
+- a root class whose size grows with N, instantiating many units.
+
+The reference module mirrors the design operation for operation: every
+ostrel operation is written as one operation of comparable operand and
+result counts (a port declaration or an instance as a nullary func.call, a
+port read as arith.negf, a port write as a binary func.call, get_port as a
+unary func.call, an ostrel.call as func.call, ...), classes, containers and
+methods become func.func, and the design becomes a nested builtin.module.
+Every func.call is a symbol use that the reference verifies against the
+module's symbol table, as ostrel verifies its inner references against the
+design. Values are never constants, so canonicalisation folds nothing away
+that the design would keep.
+
+Operations are counted without the implicit top-level builtin.module. The
+reference has a few more than the design (one func.return per class or
+container, and five external declarations); both counts are reported.
+
+Feature groups, so that the generator writes only operations that exist:
+  hierarchy  classes, containers, instances, container instances, paths
+  ports      input and output ports, port reads and writes, get_port
+  wires      input and output wires (needs ports)
+  vars       variables and get_var
+  methods    methods, dataflow methods, calls, returns
+  blocks     static blocks (plain, isolated, tamb), inline markers,
+             pipeline headers (needs methods)
+"""
+
+import argparse
+import json
+import random
+import sys
+from collections import Counter
+
+FEATURES = ("hierarchy", "ports", "wires", "vars", "methods", "blocks")
+
+# Data types of ports and wires, with their weights.
+DATA_TYPES = (("i32", 6), ("i1", 2), ("i8", 1), ("i64", 1))
+
+
+def pick_weighted(rng, items):
+    total = sum(w for _, w in items)
+    x = rng.random() * total
+    for item, w in items:
+        x -= w
+        if x < 0:
+            return item
+    return items[-1][0]
+
+
+class Unit:
+    """What later units know about a generated class or container."""
+
+    def __init__(self, name, kind):
+        self.name = name
+        self.kind = kind  # "class" or "container"
+        self.inputs = []  # (symbol, type)
+        self.outputs = []  # (symbol, type)
+        self.vars = []  # (symbol, element type)
+        self.instances = []  # instance symbols defined in the body
+
+    def scope_type(self):
+        return f"!ostrel.scoperef<@top::@{self.name}>"
+
+
+class Method:
+    def __init__(self, name, args, results):
+        self.name = name
+        self.args = args  # list of types
+        self.results = results  # list of types
+
+
+class Emitter:
+    """Writes one ostrel line and its reference counterpart at a time."""
+
+    def __init__(self):
+        self.design = []
+        self.ref = []
+        # Reference functions made from methods, nested containers and
+        # static blocks are flattened out of their class: they are written
+        # after the class's own function.
+        self.ref_deferred = []
+        self.ref_target = self.ref
+        self.counts = Counter()
+        self.ref_counts = Counter()
+
+    def op(self, indent, text, kind, ref_text, ref_kind):
+        pad = "  " * indent
+        self.design.append(pad + text)
+        self.counts[kind] += 1
+        if ref_text is not None:
+            self.ref_target.append(pad + ref_text)
+            self.ref_counts[ref_kind] += 1
+
+    def line(self, indent, text, ref_text=None):
+        """A line that is no operation (a closing brace)."""
+        pad = "  " * indent
+        self.design.append(pad + text)
+        if ref_text is not None:
+            self.ref_target.append(pad + ref_text)
+
+
+def ref_fn_type(types):
+    return ", ".join("f32" for _ in types)
+
+
+def ref_results(types):
+    if len(types) == 1:
+        return "f32"
+    return "(" + ref_fn_type(types) + ")"
+
+
+def fn_results(types):
+    if len(types) == 1:
+        return types[0]
+    return "(" + ", ".join(types) + ")"
+
+
+class UnitGen:
+    """Generates the body of one class or container."""
+
+    def __init__(self, gen, unit, budget, indent):
+        self.g = gen
+        self.rng = gen.rng
+        self.em = gen.em
+        self.u = unit
+        self.budget = budget
+        self.indent = indent
+        self.vid = 0
+        self.sid = 0
+        self.values = {}  # data type -> [ssa names] usable as written values
+        self.own_outputs = []  # (ssa, type) of this unit's output ports
+
+    def fresh(self):
+        self.vid += 1
+        return f"%v{self.vid}"
+
+    def sym(self, tag):
+        self.sid += 1
+        return f"{self.u.name}_{tag}{self.sid}"
+
+    def emit(self, text, kind, ref_text, ref_kind):
+        self.em.op(self.indent, text, kind, ref_text, ref_kind)
+        self.budget -= 1
+
+    def add_value(self, ty, name):
+        self.values.setdefault(ty, []).append(name)
+
+    def take_value(self, ty):
+        """A value of type `ty`, reading one of the unit's ports if needed."""
+        pool = self.values.get(ty)
+        if pool:
+            return self.rng.choice(pool)
+        return None
+
+    # -- declarations ---------------------------------------------------
+
+    def port(self, direction, ty=None):
+        ty = ty or pick_weighted(self.rng, DATA_TYPES)
+        sym = self.sym("i" if direction == "in" else "o")
+        v = self.fresh()
+        name = f'"{sym[-6:]}" ' if self.rng.random() < 0.3 else ""
+        opname = "input" if direction == "in" else "output"
+        self.emit(f"{v} = ostrel.port.{opname} {name}sym @{sym} : {ty}",
+                  f"port.{opname}", f"{v} = func.call @src() : () -> f32",
+                  "func.call")
+        if direction == "in":
+            self.u.inputs.append((sym, ty))
+            # The unit reads its own input port.
+            r = self.fresh()
+            self.emit(f"{r} = ostrel.port.read {v} : !ostrel.portref<in {ty}>",
+                      "port.read", f"{r} = arith.negf {v} : f32", "arith.negf")
+            self.add_value(ty, r)
+        else:
+            self.u.outputs.append((sym, ty))
+            self.own_outputs.append((v, ty))
+        return v
+
+    def write(self, port, direction, ty, value):
+        self.emit(f"ostrel.port.write {port}, {value} : "
+                  f"!ostrel.portref<{direction} {ty}>", "port.write",
+                  f"func.call @sink({port}, {value}) : (f32, f32) -> ()",
+                  "func.call")
+
+    def read(self, port, direction, ty):
+        r = self.fresh()
+        self.emit(f"{r} = ostrel.port.read {port} : "
+                  f"!ostrel.portref<{direction} {ty}>", "port.read",
+                  f"{r} = arith.negf {port} : f32", "arith.negf")
+        self.add_value(ty, r)
+        return r
+
+    def drive_output(self):
+        """Writes one of the unit's output ports and reads it back, which
+        canonicalisation forwards."""
+        if not self.own_outputs:
+            return False
+        port, ty = self.rng.choice(self.own_outputs)
+        value = self.take_value(ty)
+        if value is None:
+            return False
+        self.write(port, "out", ty, value)
+        if self.rng.random() < 0.5:
+            self.read(port, "out", ty)
+        return True
+
+    def wire_in(self):
+        ty = pick_weighted(self.rng, DATA_TYPES)
+        value = self.take_value(ty)
+        if value is None:
+            return False
+        w, wo = self.fresh(), self.fresh()
+        sym = self.sym("w")
+        self.emit(f"{w}, {wo} = ostrel.wire.input @{sym} : {ty}",
+                  "wire.input",
+                  f"{w}, {wo} = func.call @src2() : () -> (f32, f32)",
+                  "func.call")
+        self.write(w, "in", ty, value)
+        # Written twice now and then, so that the wire stays.
+        if self.rng.random() < 0.2:
+            self.write(w, "in", ty, value)
+        self.add_value(ty, wo)
+        return True
+
+    def wire_out(self):
+        ty = pick_weighted(self.rng, DATA_TYPES)
+        value = self.take_value(ty)
+        if value is None:
+            return False
+        w = self.fresh()
+        sym = self.sym("x")
+        self.emit(f"{w} = ostrel.wire.output @{sym}, {value} : {ty}",
+                  "wire.output", f"{w} = arith.negf {value} : f32",
+                  "arith.negf")
+        self.read(w, "out", ty)
+        if self.rng.random() < 0.2:
+            self.read(w, "out", ty)
+        return True
+
+    def var(self):
+        ty = pick_weighted(self.rng, DATA_TYPES)
+        sym = self.sym("v")
+        self.emit(f"ostrel.var @{sym} : memref<{ty}>", "var",
+                  "func.call @tick() : () -> ()", "func.call")
+        self.u.vars.append((sym, ty))
+
+    # -- other units ----------------------------------------------------
+
+    def access(self, scope, target, count):
+        """Port and variable accesses through the scope reference `scope` of
+        `target`."""
+        feats = self.g.features
+        scope_ty = target.scope_type()
+        for _ in range(count):
+            if self.budget <= 0:
+                return
+            if "ports" in feats and (target.inputs or target.outputs):
+                use_input = target.inputs and (not target.outputs or
+                                               self.rng.random() < 0.5)
+                if use_input:
+                    psym, ty = self.rng.choice(target.inputs)
+                    value = self.take_value(ty)
+                    if value is None:
+                        continue
+                direction = "in" if use_input else "out"
+                if not use_input:
+                    psym, ty = self.rng.choice(target.outputs)
+                g = self.fresh()
+                self.emit(f"{g} = ostrel.get_port {scope}, @{psym} : "
+                          f"{scope_ty} -> !ostrel.portref<{direction} {ty}>",
+                          "get_port",
+                          f"{g} = func.call @get({scope}) : (f32) -> f32",
+                          "func.call")
+                if use_input:
+                    self.write(g, direction, ty, value)
+                else:
+                    self.read(g, direction, ty)
+            if ("vars" in feats and target.vars and self.budget > 0 and
+                    self.rng.random() < 0.2):
+                vsym, ty = self.rng.choice(target.vars)
+                m = self.fresh()
+                self.emit(f"{m} = ostrel.get_var {scope}, @{vsym} : "
+                          f"{scope_ty} -> memref<{ty}>", "get_var",
+                          f"{m} = func.call @get({scope}) : (f32) -> f32",
+                          "func.call")
+
+    def instance(self, target, accesses):
+        v = self.fresh()
+        sym = self.sym("n")
+        if target.kind == "class":
+            opname, kind = "ostrel.instance", "instance"
+        else:
+            opname, kind = "ostrel.container.instance", "container.instance"
+        self.emit(f"{v} = {opname} @{sym}, <@top::@{target.name}>", kind,
+                  f"{v} = func.call @src() : () -> f32", "func.call")
+        self.u.instances.append(sym)
+        if target.kind == "container" and self.rng.random() < 0.5:
+            # A one-step child path to the container instance, which
+            # canonicalisation replaces by the instance's result.
+            p = self.fresh()
+            self.emit(f"{p} = ostrel.path [#ostrel.step<child, @{sym} : "
+                      f"{target.scope_type()}>]", "path",
+                      f"{p} = func.call @src() : () -> f32", "func.call")
+            self.access(p, target, max(1, accesses // 2))
+            accesses -= accesses // 2
+        self.access(v, target, accesses)
+
+    def parent_path(self, target):
+        """A path up one level and down into an instance of `target`."""
+        p = self.fresh()
+        child = f"{self.u.name}_up{self.sid}"
+        self.emit(f"{p} = ostrel.path [#ostrel.step<parent : !ostrel.scoperef>"
+                  f", #ostrel.step<child, @{child} : {target.scope_type()}>]",
+                  "path", f"{p} = func.call @src() : () -> f32", "func.call")
+        self.access(p, target, self.rng.randint(1, 3))
+
+    # -- methods --------------------------------------------------------
+
+    def method(self, dataflow):
+        g, rng = self.g, self.rng
+        nargs = rng.randint(1, 3)
+        args = ["i32"] + [rng.choice(("i32", "i1")) for _ in range(nargs - 1)]
+        use_tamb = (not dataflow and "blocks" in g.features and
+                    rng.random() < 0.2)
+        if use_tamb:
+            args.append("!tamb.value<i32>")
+        results = rng.choice((["i32"], ["i32"], ["i32"], [], ["i32", "i1"]))
+        if "i1" in results and "i1" not in args:
+            args.append("i1")
+        tag = "d" if dataflow else "m"
+        name = self.sym(tag)
+        m = Method(name, args, results)
+        arg_names = [f"%a{i}" for i in range(len(args))]
+        header = ", ".join(f"{n}: {t}" for n, t in zip(arg_names, args))
+        ref_header = ", ".join(f"{n}: f32" for n in arg_names)
+        opname = "ostrel.method.df" if dataflow else "ostrel.method"
+        res = fn_results(results) if results else "()"
+        ref_res = f" -> {ref_results(results)}" if results else ""
+        em = self.em
+        # The method's reference function goes after the class function.
+        saved = em.ref_target
+        em.ref_target = em.ref_deferred
+        em.op(self.indent, f"{opname} @{name}({header}) -> {res} {{",
+              tag == "d" and "method.df" or "method",
+              f"func.func @{name}({ref_header}){ref_res} {{", "func.func")
+        self.budget -= 1
+        pool = {}
+        for n, t in zip(arg_names, args):
+            pool.setdefault(t, []).append(n)
+        body_budget = min(self.budget - 1, rng.randint(4, 16))
+        used = self.method_body(pool, body_budget, dataflow, self.indent + 1)
+        self.budget -= used
+        rets = [rng.choice(pool[t]) for t in results]
+        if rets:
+            em.op(self.indent + 1,
+                  f"ostrel.return {', '.join(rets)} : {', '.join(results)}",
+                  "return",
+                  f"func.return {', '.join(rets)} : {ref_fn_type(results)}",
+                  "func.return")
+        else:
+            em.op(self.indent + 1, "ostrel.return", "return", "func.return",
+                  "func.return")
+        self.budget -= 1
+        em.line(self.indent, "}", "}")
+        em.ref_target = saved
+        if not dataflow:
+            g.methods.append(m)
+
+    def call(self, pool, indent, vid_base):
+        """A call to a known method whose arguments the pool can give."""
+        rng = self.rng
+        for _ in range(4):
+            callee = rng.choice(self.g.methods) if self.g.methods else None
+            if callee is None:
+                return None
+            if all(pool.get(t) for t in callee.args):
+                break
+        else:
+            return None
+        operands = [rng.choice(pool[t]) for t in callee.args]
+        results = [self.fresh() for _ in callee.results]
+        lhs = f"{', '.join(results)} = " if results else ""
+        res = fn_results(callee.results) if callee.results else "()"
+        ref_res = ref_results(callee.results) if callee.results else "()"
+        self.em.op(indent,
+                   f"{lhs}ostrel.call <@top::@{callee.name}>"
+                   f"({', '.join(operands)}) : ({', '.join(callee.args)})"
+                   f" -> {res}", "call",
+                   f"{lhs}func.call @{callee.name}({', '.join(operands)}) : "
+                   f"({ref_fn_type(callee.args)}) -> {ref_res}", "func.call")
+        for r, t in zip(results, callee.results):
+            pool.setdefault(t, []).append(r)
+        return 1
+
+    def method_body(self, pool, budget, dataflow, indent):
+        """Calls, static blocks, markers and headers; returns the number of
+        operations written."""
+        rng, em = self.rng, self.em
+        blocks = "blocks" in self.g.features
+        used = 0
+        while used < budget:
+            x = rng.random()
+            if blocks and x < 0.25 and budget - used >= 3:
+                used += self.static_block(pool, indent, budget - used)
+            elif blocks and not dataflow and x < 0.32 and budget - used >= 3:
+                em.op(indent, "ostrel.sblock.inline.begin",
+                      "sblock.inline.begin", "func.call @tick() : () -> ()",
+                      "func.call")
+                n = self.call(pool, indent, None) or 0
+                em.op(indent, "ostrel.sblock.inline.end", "sblock.inline.end",
+                      "func.call @tick() : () -> ()", "func.call")
+                used += 2 + n
+            elif blocks and x < 0.36:
+                names = [self.fresh() for _ in range(4)]
+                em.op(indent, f"{', '.join(names)} = ostrel.pipeline.header",
+                      "pipeline.header",
+                      f"{', '.join(names)} = func.call @src4() : () -> "
+                      f"(f32, f32, f32, f32)", "func.call")
+                pool.setdefault("i1", []).append(names[2])
+                used += 1
+            else:
+                if self.call(pool, indent, None):
+                    used += 1
+                elif blocks and budget - used >= 2:
+                    # No callee fits yet: a static block needs only the
+                    # method's first argument.
+                    used += self.static_block(pool, indent, budget - used)
+                else:
+                    break
+        return used
+
+    def static_block(self, pool, indent, room):
+        rng, em = self.rng, self.em
+        tamb = pool.get("!tamb.value<i32>")
+        x = rng.random()
+        if tamb and x < 0.3:
+            variant = "tamb"
+        elif x < 0.6:
+            variant = "isolated"
+        else:
+            variant = "plain"
+        if variant == "tamb":
+            source, in_ty, arg_ty = rng.choice(tamb), "!tamb.value<i32>", "i32"
+            res_ty = "!tamb.value<i32>"
+        else:
+            source, in_ty, arg_ty = rng.choice(pool["i32"]), "i32", "i32"
+            res_ty = "i32"
+        b = self.fresh()
+        r = self.fresh()
+        opname = {"plain": "ostrel.sblock", "isolated": "ostrel.sblock.isolated",
+                  "tamb": "ostrel.sblock.tamb"}[variant]
+        attrs = (" attributes {maxThreads = 4 : i64}"
+                 if rng.random() < 0.3 else "")
+        em.op(indent, f"{r} = {opname} ({b} : {in_ty} = {source}) -> {res_ty}"
+              f"{attrs} {{", "sblock" if variant == "plain" else
+              f"sblock.{variant}",
+              f"{b} = arith.addf {source}, {source} : f32", "arith.addf")
+        used = 1
+        # The body sees the block argument and, unless isolated, the
+        # method's values.
+        inner = {} if variant != "plain" else {t: list(v)
+                                                for t, v in pool.items()}
+        inner.setdefault("i32", []).append(b)
+        n = rng.randint(0, min(3, room - 2))
+        for _ in range(n):
+            if not self.call(inner, indent + 1, None):
+                break
+            used += 1
+        ret = rng.choice(inner["i32"])
+        em.op(indent + 1, f"ostrel.sblock.return {ret} : i32", "sblock.return",
+              f"{r} = arith.negf {ret} : f32", "arith.negf")
+        used += 1
+        em.line(indent, "}")
+        pool.setdefault(res_ty, []).append(r)
+        return used
+
+    # -- the body -------------------------------------------------------
+
+    def nested_container(self):
+        """A small container inside a class, written as a unit of its own."""
+        name = self.sym("k")
+        unit = Unit(name, "container")
+        em = self.em
+        saved = em.ref_target
+        em.ref_target = em.ref_deferred
+        em.op(self.indent, f"ostrel.container sym @{name} {{", "container",
+              f"func.func @{name}() {{", "func.func")
+        self.budget -= 1
+        sub = UnitGen(self.g, unit, min(self.budget, self.rng.randint(6, 14)),
+                      self.indent + 1)
+        # SSA names of the class stay visible inside the container: its
+        # values continue the class's numbering.
+        sub.vid = self.vid
+        sub.body()
+        self.vid = sub.vid
+        self.budget -= sub.initial_budget - sub.budget
+        em.ref_target.append("  " * (self.indent + 1) + "func.return")
+        em.ref_counts["func.return"] += 1
+        em.line(self.indent, "}", "}")
+        em.ref_target = saved
+        self.g.containers.append(unit)
+
+    def body(self):
+        self.initial_budget = self.budget
+        g, rng = self.g, self.rng
+        feats = g.features
+        is_class = self.u.kind == "class"
+        if "ports" in feats:
+            for _ in range(rng.randint(2, 6)):
+                if self.budget > 2:
+                    self.port("in")
+            for _ in range(rng.randint(1, 4)):
+                if self.budget > 1:
+                    self.port("out")
+        if (is_class and g.hub is not None and self.budget > 4):
+            self.instance(g.hub, rng.randint(2, 6))
+        actions = [("instance", 6), ("drive", 4)]
+        if "ports" in feats:
+            actions += [("port", 2)]
+        if "wires" in feats:
+            actions += [("wire_in", 2), ("wire_out", 2)]
+        if "vars" in feats:
+            actions += [("var", 1)]
+        actions += [("parent_path", 1)]
+        if is_class:
+            actions += [("nested", 0.3)]
+            if "methods" in feats:
+                actions += [("method", 3), ("method_df", 1)]
+        while self.budget > 0:
+            a = pick_weighted(rng, actions)
+            before = self.budget
+            if a == "instance":
+                pool = g.classes if is_class and rng.random() < 0.6 else \
+                    g.containers
+                if not pool:
+                    pool = g.containers or g.classes
+                if pool:
+                    self.instance(rng.choice(pool), rng.randint(1, 4))
+            elif a == "drive":
+                self.drive_output()
+            elif a == "port":
+                self.port(rng.choice(("in", "out")))
+            elif a == "wire_in":
+                self.wire_in()
+            elif a == "wire_out":
+                self.wire_out()
+            elif a == "var":
+                self.var()
+            elif a == "parent_path":
+                pool = g.classes + g.containers
+                if pool:
+                    self.parent_path(rng.choice(pool))
+            elif a == "nested" and self.budget > 8:
+                self.nested_container()
+            elif a == "method" and self.budget > 6:
+                self.method(dataflow=False)
+            elif a == "method_df" and self.budget > 6:
+                self.method(dataflow=True)
+            if self.budget == before:
+                # Nothing fitted: spend the budget on an input port or, with
+                # no ports, on an instance or a container of its own.
+                if "ports" in feats:
+                    self.port("in") if self.budget > 1 else self.port("out")
+                elif g.containers or g.classes:
+                    self.instance(rng.choice(g.containers or g.classes), 0)
+                else:
+                    # The first unit of a design without ports has nothing
+                    # to refer to: it stays small.
+                    self.parent_path(self.u)
+                    break
+
+
+class Generator:
+    def __init__(self, ops, seed, features):
+        self.rng = random.Random(f"{ops}/{seed}")
+        self.target = ops
+        self.features = set(features)
+        self.em = Emitter()
+        self.classes = []
+        self.containers = []
+        self.methods = []
+        self.hub = None
+
+    def unit(self, name, kind, budget, gen_body=None):
+        em = self.em
+        unit = Unit(name, kind)
+        em.op(1, f"ostrel.{kind} sym @{name} {{", kind,
+              f"func.func @{name}() {{", "func.func")
+        ug = UnitGen(self, unit, budget - 1, 2)
+        (gen_body or UnitGen.body)(ug)
+        em.ref_target.append("    func.return")
+        em.ref_counts["func.return"] += 1
+        em.line(1, "}", "}")
+        em.ref.extend(em.ref_deferred)
+        em.ref_deferred.clear()
+        (self.classes if kind == "class" else self.containers).append(unit)
+        return unit
+
+    def hub_body(self, ug):
+        # Only ports (and a few variables): the scope that every class
+        # reaches into.
+        while ug.budget > 0:
+            if "vars" in self.features and ug.rng.random() < 0.05:
+                ug.var()
+            else:
+                ug.port("in" if ug.rng.random() < 0.75 else "out", "i32")
+
+    def root_body(self, ug):
+        # Instances of many units, each with a few accesses, and one-step
+        # child paths into container instances.
+        units = self.classes + self.containers
+        while ug.budget > 0:
+            target = ug.rng.choice(units)
+            ug.instance(target, ug.rng.randint(1, 3))
+
+    def generate(self):
+        em = self.em
+        em.line(0, "ostrel.design @top {", "module @top {")
+        em.counts["design"] += 1
+        em.ref_counts["builtin.module"] += 1
+        # External functions the reference calls.
+        for decl in ("@src() -> f32", "@src2() -> (f32, f32)",
+                     "@src4() -> (f32, f32, f32, f32)", "@get(f32) -> f32",
+                     "@sink(f32, f32)", "@tick()"):
+            em.ref.append(f"  func.func private {decl}")
+            em.ref_counts["func.func"] += 1
+        remaining = self.target - 1
+        if "ports" in self.features:
+            hub_size = max(16, self.target // 200)
+            self.hub = self.unit("hub", "class", hub_size, self.hub_body)
+            remaining -= hub_size
+        root_size = max(16, self.target // 50)
+        remaining -= root_size
+        index = 0
+        while remaining > 0:
+            index += 1
+            size = min(remaining, int(self.rng.lognormvariate(4.0, 0.6)) + 10)
+            if size < 6:
+                size = remaining
+            kind = "class" if self.rng.random() < 0.65 else "container"
+            before = sum(em.counts.values())
+            self.unit(f"u{index}", kind, size)
+            remaining -= sum(em.counts.values()) - before
+        self.unit("root", "class", root_size, self.root_body)
+        em.line(0, "}", "}")
+
+    def stats(self):
+        return {
+            "ops": sum(self.em.counts.values()),
+            "ref_ops": sum(self.em.ref_counts.values()),
+            "classes": len(self.classes),
+            "containers": len(self.containers),
+            "methods": len(self.methods),
+            "counts": dict(sorted(self.em.counts.items())),
+            "ref_counts": dict(sorted(self.em.ref_counts.items())),
+        }
+
+
+def parse_features(text):
+    if text == "all":
+        return list(FEATURES)
+    feats = [f for f in text.split(",") if f]
+    for f in feats:
+        if f not in FEATURES:
+            sys.exit(f"unknown feature group '{f}' (known: {', '.join(FEATURES)})")
+    if "hierarchy" not in feats:
+        feats.append("hierarchy")
+    if "wires" in feats and "ports" not in feats:
+        sys.exit("feature group 'wires' needs 'ports'")
+    if "blocks" in feats and "methods" not in feats:
+        sys.exit("feature group 'blocks' needs 'methods'")
+    return feats
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--ops", type=int, default=100000,
+                    help="number of operations to write (default 100000)")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--features", default="all",
+                    help="comma-separated feature groups, or 'all' "
+                         f"({', '.join(FEATURES)})")
+    ap.add_argument("-o", "--output", required=True,
+                    help="the ostrel design to write")
+    ap.add_argument("--reference",
+                    help="the func/arith reference module to write")
+    ap.add_argument("--stats", help="a JSON file of operation counts")
+    args = ap.parse_args()
+
+    gen = Generator(args.ops, args.seed, parse_features(args.features))
+    gen.generate()
+    with open(args.output, "w") as f:
+        f.write("\n".join(gen.em.design))
+        f.write("\n")
+    if args.reference:
+        with open(args.reference, "w") as f:
+            f.write("\n".join(gen.em.ref))
+            f.write("\n")
+    stats = gen.stats()
+    if args.stats:
+        with open(args.stats, "w") as f:
+            json.dump(stats, f, indent=1)
+    print(f"{args.output}: {stats['ops']} operations; reference: "
+          f"{stats['ref_ops']} operations", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
