@@ -7,7 +7,8 @@ source "$(dirname "$0")/common.bash"
 
 asan_build="$main_build-asan"
 if ! configure_and_build "$asan_build" \
-    -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON; then
+    -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON \
+    -DOSTREL_BUILD_BENCHMARKS=OFF; then
   echo "sanitizer build failed"
   echo "0 passed, 1 failed"
   exit 1
