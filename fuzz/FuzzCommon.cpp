@@ -32,67 +32,6 @@ const DialectRegistry &getRegistry() {
   return *registry;
 }
 
-static Attribute getInherent(Operation *op, StringRef name) {
-  return op->getInherentAttr(name).value_or(Attribute());
-}
-
-/// A symbol (a design) whose name is empty verifies, but MLIR prints an empty
-/// symbol name as `@<<INVALID EMPTY SYMBOL>>`, which does not read back.
-static bool hasEmptySymbolName(Operation *op) {
-  auto symbol = dyn_cast<SymbolOpInterface>(op);
-  StringAttr name = symbol ? symbol.getNameAttr() : StringAttr();
-  return name && name.getValue().empty();
-}
-
-/// A method whose inner symbol names nothing verifies, but its header then
-/// prints without a symbol name, which does not read back. A method argument
-/// without a name of its own prints with one of MLIR's default names
-/// ("arg0"); read back, that is an explicit name, and nested block arguments
-/// are then numbered anew: the custom form is not a fixed point.
-static bool isMethodWithUnstablePrint(Operation *op) {
-  StringRef opName = op->getName().getStringRef();
-  if (opName != "ostrel.method" && opName != "ostrel.method.df")
-    return false;
-  auto sym =
-      dyn_cast_or_null<brell::InnerSymAttr>(getInherent(op, "inner_sym"));
-  auto argNames = dyn_cast_or_null<ArrayAttr>(getInherent(op, "argNames"));
-  if ((sym && !sym.getSymName()) || !argNames || op->getNumRegions() != 1)
-    return true;
-  Region &body = op->getRegion(0);
-  if (!body.empty() && argNames.size() < body.getNumArguments())
-    return true;
-  return llvm::any_of(argNames, [](Attribute name) {
-    auto str = dyn_cast<StringAttr>(name);
-    return !str || str.getValue().empty() || str.getValue().starts_with("arg");
-  });
-}
-
-/// An instance verifies with any scope reference as its result type, which
-/// the custom form does not write: it reads back as the target's.
-static bool isInstanceOfOtherType(Operation *op) {
-  StringRef opName = op->getName().getStringRef();
-  if (opName != "ostrel.instance" && opName != "ostrel.container.instance")
-    return false;
-  auto target =
-      dyn_cast_or_null<brell::InnerRefAttr>(getInherent(op, "targetName"));
-  return !target || op->getNumResults() != 1 ||
-         op->getResult(0).getType() !=
-             ScopeRefType::get(op->getContext(), target);
-}
-
-/// Faults already known and reported, which valid input may show: such input
-/// is not round-tripped, so that the search goes past them. Each has an
-/// expected-failure regression test under test/regressions.
-static bool hasKnownIssue(ModuleOp module) {
-  WalkResult result = module.walk([](Operation *op) {
-    return hasEmptySymbolName(op) || isMethodWithUnstablePrint(op) ||
-                   isInstanceOfOtherType(op)
-               ? WalkResult::interrupt()
-               : WalkResult::advance();
-  });
-  return result.wasInterrupted();
-}
-
 /// True if `module` holds something whose printing MLIR itself does not
 /// round-trip in general, outside this project's dialects: an unregistered
 /// operation whose name is not a plain `dialect.operation` (bytecode can name
@@ -145,7 +84,7 @@ void checkInput(StringRef input) {
   // input into a string, which has one.
   std::string text = input.str();
   OwningOpRef<ModuleOp> module = roundtrip::parseModule(text, &context);
-  if (!module || hasKnownIssue(*module) || hasForeignForms(*module))
+  if (!module || hasForeignForms(*module))
     return;
   std::string report;
   llvm::raw_string_ostream os(report);

@@ -74,6 +74,7 @@ def DesignOp : Ostrel_Op<"design", [
   let arguments = (ins SymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$body);
   let assemblyFormat = "$sym_name attr-dict-with-keyword $body";
+  let hasVerifier = 1;
 }
 
 //===----------------------------------------------------------------------===//
@@ -505,10 +506,14 @@ class Ostrel_MethodOpBase<string mnemonic, list<Trait> traits>
                        OptionalAttr<DictArrayAttr>:$arg_attrs,
                        OptionalAttr<DictArrayAttr>:$res_attrs);
   let hasCustomAssemblyFormat = 1;
+  let hasVerifier = 1;
   let extraClassDefinition = [{
     ::mlir::ParseResult $cppClass::parse(::mlir::OpAsmParser &parser,
                                          ::mlir::OperationState &result) {
       return parseMethodLikeOp<$cppClass>(parser, result);
+    }
+    ::llvm::LogicalResult $cppClass::verify() {
+      return verifyMethodSymbol(*this);
     }
     void $cppClass::print(::mlir::OpAsmPrinter &printer) {
       printMethodLikeOp(*this, printer);

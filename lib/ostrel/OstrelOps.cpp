@@ -140,6 +140,16 @@ static void setDerivedName(OpAsmSetValueNameFn setNameFn, Value value) {
 //===----------------------------------------------------------------------===//
 
 //===----------------------------------------------------------------------===//
+// DesignOp
+
+LogicalResult DesignOp::verify() {
+  // An empty symbol name has no textual form.
+  if (getSymName().empty())
+    return emitOpError("requires a non-empty symbol name");
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
 // ClassOp and ContainerOp
 
 RegionKind ClassOp::getRegionKind(unsigned) { return RegionKind::Graph; }
@@ -168,20 +178,26 @@ void ContainerOp::build(OpBuilder &builder, OperationState &state,
 //===----------------------------------------------------------------------===//
 // InstanceOp and ContainerInstanceOp
 
-/// The target of an instance; the result type, which is not written, is the
-/// scope reference naming it.
+/// The target of an instance. The result type is the scope reference naming
+/// the target and is not written; an instance built with another scope
+/// reference as its result type writes it after a colon, so that it reads
+/// back unchanged.
 static ParseResult parseInstanceTarget(OpAsmParser &parser,
                                        InnerRefAttr &targetName,
                                        Type &resultType) {
   if (parser.parseCustomAttributeWithFallback(targetName))
     return failure();
+  if (succeeded(parser.parseOptionalColon()))
+    return parser.parseType(resultType);
   resultType = ScopeRefType::get(parser.getContext(), targetName);
   return success();
 }
 
-static void printInstanceTarget(OpAsmPrinter &printer, Operation *,
-                                InnerRefAttr targetName, Type) {
+static void printInstanceTarget(OpAsmPrinter &printer, Operation *op,
+                                InnerRefAttr targetName, Type resultType) {
   printer.printStrippedAttrOrType(targetName);
+  if (resultType != ScopeRefType::get(op->getContext(), targetName))
+    printer << " : " << resultType;
 }
 
 namespace {
@@ -642,14 +658,37 @@ static bool isPrintableArgName(StringRef name) {
   });
 }
 
+/// Whether `name` is one the printer makes up for an unnamed argument
+/// ("arg" and a number).
+static bool isDefaultArgName(StringRef name) {
+  return name.consume_front("arg") && !name.empty() &&
+         llvm::all_of(name, llvm::isDigit);
+}
+
 /// The name an argument is stored under: its SSA name without the "%", or
-/// the empty string for a numbered argument.
+/// the empty string for a numbered argument. A name of the printer's own
+/// "arg<N>" form is stored empty too: the printer numbers such arguments
+/// itself, and proposing the name back would renumber the others, so the
+/// printed form would not be a fixed point.
 static StringAttr getStoredArgName(MLIRContext *context,
                                    const OpAsmParser::Argument &arg) {
   StringRef name = arg.ssaName.name.drop_front();
-  if (!name.empty() && llvm::isDigit(name.front()))
+  if (!name.empty() && (llvm::isDigit(name.front()) || isDefaultArgName(name)))
     name = "";
   return StringAttr::get(context, name);
+}
+
+/// A method header writes its inner symbol as a bare `@name`, so only a
+/// single public symbol on field 0 can be printed and read back.
+static LogicalResult verifyMethodSymbol(Operation *op) {
+  auto sym = op->getAttrOfType<InnerSymAttr>("inner_sym");
+  if (!sym)
+    return success();
+  ArrayRef<brell::InnerSymPropertiesAttr> props = sym.getProps();
+  if (props.size() != 1 || props[0].getFieldID() != 0 ||
+      props[0].getSymVisibility().getValue() != "public")
+    return op->emitOpError("requires its inner symbol to be one public name");
+  return success();
 }
 
 /// Proposes the non-empty entries of `argNames` as the names of the entry

@@ -1,10 +1,9 @@
-// A design whose symbol name is empty verifies, but it prints as
-// `ostrel.design @<<INVALID EMPTY SYMBOL>>`, which does not read back.
-// Found by ostrel-mutate-fuzzer. Expected to fail until the design rejects
-// the empty name or prints it readably.
-// XFAIL: *
-// RUN: %ostrel-opt-plain %s | %ostrel-opt-plain
+// A design's symbol name has no textual form when it is empty, so such a
+// design is rejected rather than printed as text that does not read back.
+// Found by fuzzing.
+// RUN: ostrel-opt %s --split-input-file --verify-diagnostics
 
+// expected-error @+1 {{'ostrel.design' op requires a non-empty symbol name}}
 "ostrel.design"() <{sym_name = ""}> ({
 ^bb0:
 }) : () -> ()

@@ -1,17 +1,18 @@
-// An instance verifies with any scope reference as its result type, but the
-// custom form does not write the type: reading it back gives the scope
-// reference of the target, here `!ostrel.scoperef<@top::@A>` in place of the
-// opaque one, and a use that spells out the old type no longer matches.
-// Found by ostrel-mutate-fuzzer and ostrel-bytecode-fuzzer. Expected to fail
-// until such an instance is rejected or its type is printed.
-// XFAIL: *
-// RUN: %ostrel-opt-plain %s --allow-unregistered-dialect | %ostrel-opt-plain --allow-unregistered-dialect
+// An instance may have any scope reference as its result type. The custom
+// form writes the type only when it is not the scope reference naming the
+// target, so both kinds read back unchanged. Found by fuzzing.
+// RUN: ostrel-opt %s --allow-unregistered-dialect | FileCheck %s
 
 ostrel.design @top {
   ostrel.class sym @A {
   }
   ostrel.class sym @B {
+    // CHECK: %a = ostrel.instance @a, <@top::@A> : !ostrel.scoperef{{$}}
     %a = "ostrel.instance"() <{inner_sym = #brell.inner_sym<@a>, targetName = #brell.inner_ref<@top::@A>}> : () -> !ostrel.scoperef
-    "test.use"(%a) : (!ostrel.scoperef) -> ()
+    // CHECK: %b = ostrel.instance @b, <@top::@A> : !ostrel.scoperef<@top::@B> {note}
+    %b = ostrel.instance @b, <@top::@A> : !ostrel.scoperef<@top::@B> {note}
+    // CHECK: %c = ostrel.instance @c, <@top::@A>{{$}}
+    %c = ostrel.instance @c, <@top::@A> : !ostrel.scoperef<@top::@A>
+    "test.use"(%a, %b, %c) : (!ostrel.scoperef, !ostrel.scoperef<@top::@B>, !ostrel.scoperef<@top::@A>) -> ()
   }
 }
