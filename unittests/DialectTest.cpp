@@ -4,6 +4,8 @@
 #include "ostrel/OstrelOps.h"
 #include "quon/QuonDialect.h"
 
+#include "TestSupport.h"
+
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Verifier.h"
@@ -17,22 +19,9 @@ using namespace vantric::ostrel;
 
 namespace {
 
-class DialectTest : public ::testing::Test {
+class DialectTest : public test::OstrelTest {
 protected:
   DialectTest() { context.loadDialect<OstrelDialect>(); }
-
-  /// Verifies `op`, returning the diagnostics it reported joined by newlines.
-  std::string verifyAndCollect(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str() + "\n";
-      return success();
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  MLIRContext context;
 };
 
 TEST_F(DialectTest, LoadingLoadsSiblingsOnce) {
@@ -177,17 +166,9 @@ TEST_F(DialectTest, DesignPropertiesAsAttribute) {
 using DialectDeathTest = DialectTest;
 
 TEST_F(DialectDeathTest, GenericBuilderWithWrongKindIsFatal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  OpBuilder builder(&context);
-  NamedAttribute symName(builder.getStringAttr("sym_name"),
-                         builder.getI32IntegerAttr(5));
-  EXPECT_DEATH(
-      {
-        OperationState state(builder.getUnknownLoc(),
-                             DesignOp::getOperationName());
-        DesignOp::build(builder, state, TypeRange(), ValueRange(), {symName});
-      },
-      "Property conversion failed.");
+  Builder b(&context);
+  expectGenericBuilderIsFatal<DesignOp>(
+      b.getNamedAttr("sym_name", b.getI32IntegerAttr(5)));
 }
 
 } // namespace

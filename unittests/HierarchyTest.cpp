@@ -2,6 +2,8 @@
 
 #include "ostrel/OstrelOps.h"
 
+#include "TestSupport.h"
+
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Verifier.h"
@@ -15,42 +17,12 @@ using namespace vantric::ostrel;
 
 namespace {
 
-class HierarchyTest : public ::testing::Test {
+class HierarchyTest : public test::OstrelTest {
 protected:
   HierarchyTest() {
     context.loadDialect<OstrelDialect>();
     context.allowUnregisteredDialects();
   }
-
-  /// Parses `text` without verifying it, so that lookups can be tried on
-  /// IR that the verifier would reject.
-  OwningOpRef<ModuleOp> parse(StringRef text) {
-    ParserConfig config(&context, /*verifyAfterParse=*/false);
-    return parseSourceString<ModuleOp>(text, config);
-  }
-
-  std::string verifyAndCollect(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str() + "\n";
-      return success();
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  template <typename OpT>
-  OpT findByInnerName(Operation *root, StringRef name) {
-    OpT found;
-    root->walk([&](OpT op) {
-      if (auto sym = dyn_cast<brell::InnerSymbolOpInterface>(op.getOperation()))
-        if (sym.getInnerName() == name)
-          found = op;
-    });
-    return found;
-  }
-
-  MLIRContext context;
 };
 
 constexpr StringLiteral kDesign = R"mlir(
@@ -280,17 +252,9 @@ TEST_F(HierarchyTest, NamingStopsAtCycles) {
 using HierarchyDeathTest = HierarchyTest;
 
 TEST_F(HierarchyDeathTest, GenericClassBuilderWithWrongKindIsFatal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  OpBuilder builder(&context);
-  NamedAttribute name(builder.getStringAttr("name"),
-                      builder.getI32IntegerAttr(5));
-  EXPECT_DEATH(
-      {
-        OperationState state(builder.getUnknownLoc(),
-                             ClassOp::getOperationName());
-        ClassOp::build(builder, state, TypeRange(), ValueRange(), {name});
-      },
-      "Property conversion failed.");
+  Builder b(&context);
+  expectGenericBuilderIsFatal<ClassOp>(
+      b.getNamedAttr("name", b.getI32IntegerAttr(5)));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "ostrel/OstrelOps.h"
 
+#include "TestSupport.h"
+
 #include "mlir/Bytecode/BytecodeReader.h"
 #include "mlir/Bytecode/BytecodeWriter.h"
 #include "mlir/IR/Builders.h"
@@ -22,68 +24,13 @@ namespace {
 /// What BlockOpInterface::getInternalResultTypes returns.
 using TypeVector = SmallVector<Type, 6>;
 
-/// A token type, `!tokentest.token`: values of it order operations and
-/// carry no data.
-class TestTokenType : public Type::TypeBase<TestTokenType, Type, TypeStorage> {
-public:
-  using Base::Base;
-  static constexpr StringLiteral name = "tokentest.token";
-};
-
-class TokenTestDialect : public Dialect {
-public:
-  MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(TokenTestDialect)
-
-  explicit TokenTestDialect(MLIRContext *context)
-      : Dialect(getDialectNamespace(), context,
-                TypeID::get<TokenTestDialect>()) {
-    addTypes<TestTokenType>();
-  }
-  static StringRef getDialectNamespace() { return "tokentest"; }
-
-  Type parseType(DialectAsmParser &parser) const override {
-    if (parser.parseKeyword("token"))
-      return {};
-    return TestTokenType::get(getContext());
-  }
-  void printType(Type, DialectAsmPrinter &printer) const override {
-    printer << "token";
-  }
-};
-
-class MethodsTest : public ::testing::Test {
+class MethodsTest : public test::OstrelTest {
 protected:
   MethodsTest() : builder(&context) {
-    context.loadDialect<OstrelDialect, tamb::TambDialect, TokenTestDialect>();
+    context.loadDialect<OstrelDialect, tamb::TambDialect,
+                        test::TokenTestDialect>();
     context.allowUnregisteredDialects();
     loc = builder.getUnknownLoc();
-  }
-
-  OwningOpRef<ModuleOp> parse(StringRef text) {
-    ParserConfig config(&context, /*verifyAfterParse=*/false);
-    return parseSourceString<ModuleOp>(text, config);
-  }
-
-  /// Verifies `op`, returning the diagnostics it reported joined by newlines.
-  std::string verifyAndCollect(Operation *op) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str() + "\n";
-      return success();
-    });
-    (void)verify(op);
-    return messages;
-  }
-
-  /// Runs `fn`, returning the diagnostics it reported joined by newlines.
-  std::string collect(function_ref<void()> fn) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str() + "\n";
-      return success();
-    });
-    fn();
-    return messages;
   }
 
   static std::string print(Operation *op) {
@@ -120,7 +67,6 @@ protected:
                                     builder.getStringAttr(name));
   }
 
-  MLIRContext context;
   OpBuilder builder;
   Location loc = UnknownLoc::get(&context);
   Type i1 = IntegerType::get(&context, 1);
@@ -772,23 +718,10 @@ TEST_F(MethodsTest, PipelineHeaderBuilders) {
 using MethodsDeathTest = MethodsTest;
 
 TEST_F(MethodsDeathTest, GenericBuildersWithWrongKindsAreFatal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  NamedAttribute type(builder.getStringAttr("function_type"),
-                      builder.getStringAttr("() -> ()"));
-  EXPECT_DEATH(
-      {
-        OperationState state(loc, MethodOp::getOperationName());
-        MethodOp::build(builder, state, TypeRange(), ValueRange(), {type});
-      },
-      "Property conversion failed.");
-  NamedAttribute callee(builder.getStringAttr("callee"),
-                        FlatSymbolRefAttr::get(&context, "m"));
-  EXPECT_DEATH(
-      {
-        OperationState state(loc, CallOp::getOperationName());
-        CallOp::build(builder, state, TypeRange(), ValueRange(), {callee});
-      },
-      "Property conversion failed.");
+  expectGenericBuilderIsFatal<MethodOp>(
+      builder.getNamedAttr("function_type", builder.getStringAttr("() -> ()")));
+  expectGenericBuilderIsFatal<CallOp>(
+      builder.getNamedAttr("callee", FlatSymbolRefAttr::get(&context, "m")));
 }
 
 } // namespace

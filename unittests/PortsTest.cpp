@@ -2,6 +2,8 @@
 
 #include "ostrel/OstrelOps.h"
 
+#include "TestSupport.h"
+
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/DialectImplementation.h"
@@ -16,90 +18,16 @@ using namespace vantric::ostrel;
 
 namespace {
 
-//===----------------------------------------------------------------------===//
-// A dialect with a token type, `!tokentest.token`
-//===----------------------------------------------------------------------===//
-
-/// A token type that may stand in a memref, so that memrefs of tokens can be
-/// written.
-class TestTokenType : public Type::TypeBase<TestTokenType, Type, TypeStorage,
-                                            MemRefElementTypeInterface::Trait> {
-public:
-  using Base::Base;
-  static constexpr StringLiteral name = "tokentest.token";
-};
-
-class TokenTestDialect : public Dialect {
-public:
-  MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(TokenTestDialect)
-
-  explicit TokenTestDialect(MLIRContext *context)
-      : Dialect(getDialectNamespace(), context,
-                TypeID::get<TokenTestDialect>()) {
-    addTypes<TestTokenType>();
-  }
-  static StringRef getDialectNamespace() { return "tokentest"; }
-
-  Type parseType(DialectAsmParser &parser) const override {
-    if (parser.parseKeyword("token"))
-      return {};
-    return TestTokenType::get(getContext());
-  }
-  void printType(Type, DialectAsmPrinter &printer) const override {
-    printer << "token";
-  }
-};
-
-//===----------------------------------------------------------------------===//
-// Fixture
-//===----------------------------------------------------------------------===//
-
-class PortsTest : public ::testing::Test {
+class PortsTest : public test::OstrelTest {
 protected:
   PortsTest() : builder(&context), loc(builder.getUnknownLoc()) {
-    context.loadDialect<OstrelDialect, TokenTestDialect>();
+    context.loadDialect<OstrelDialect, test::TokenTestDialect>();
     context.allowUnregisteredDialects();
-  }
-
-  /// Parses `text` without verifying it.
-  OwningOpRef<ModuleOp> parse(StringRef text) {
-    ParserConfig config(&context, /*verifyAfterParse=*/false);
-    return parseSourceString<ModuleOp>(text, config);
-  }
-
-  /// Runs `fn`, returning the diagnostics it reported joined by newlines.
-  std::string collect(function_ref<void()> fn) {
-    std::string messages;
-    ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diag) {
-      messages += diag.str() + "\n";
-      return success();
-    });
-    fn();
-    return messages;
   }
 
   /// Parses and verifies `text`, returning the diagnostics.
   std::string parseAndCollect(StringRef text) {
     return collect([&] { (void)parseSourceString<ModuleOp>(text, &context); });
-  }
-
-  template <typename OpT> OpT findByInnerName(Operation *root, StringRef name) {
-    OpT found;
-    root->walk([&](OpT op) {
-      if (auto sym = dyn_cast<brell::InnerSymbolOpInterface>(op.getOperation()))
-        if (sym.getInnerName() == name)
-          found = op;
-    });
-    return found;
-  }
-
-  template <typename OpT> OpT findFirst(Operation *root) {
-    OpT found;
-    root->walk([&](OpT op) {
-      if (!found)
-        found = op;
-    });
-    return found;
   }
 
   brell::InnerSymAttr sym(StringRef name) {
@@ -117,7 +45,6 @@ protected:
     return cls;
   }
 
-  MLIRContext context;
   OpBuilder builder;
   Location loc;
 };
@@ -375,7 +302,7 @@ TEST_F(PortsTest, ReferenceVerificationSurvivesMalformedTargets) {
 //===----------------------------------------------------------------------===//
 
 TEST_F(PortsTest, TokenTypesAreRejected) {
-  EXPECT_TRUE(isTokenType(TestTokenType::get(&context)));
+  EXPECT_TRUE(isTokenType(test::TestTokenType::get(&context)));
   EXPECT_FALSE(isTokenType(builder.getI32Type()));
   EXPECT_FALSE(isTokenType(ScopeRefType::get(&context)));
 
@@ -484,15 +411,8 @@ TEST_F(PortsDeathTest, InferringBuildersWithoutInputsAreFatal) {
 }
 
 TEST_F(PortsDeathTest, GenericPortBuilderWithWrongKindIsFatal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
-      {
-        OperationState state(loc, GetPortOp::getOperationName());
-        GetPortOp::build(
-            builder, state, TypeRange(), ValueRange(),
-            {builder.getNamedAttr("portSymbol", builder.getStringAttr("p"))});
-      },
-      "Property conversion failed.");
+  expectGenericBuilderIsFatal<GetPortOp>(
+      builder.getNamedAttr("portSymbol", builder.getStringAttr("p")));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "brell/InnerSymbolTable.h"
 #include "ostrel/OstrelOps.h"
 
+#include "TestSupport.h"
+
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/Parser/Parser.h"
 
@@ -21,16 +23,9 @@ using namespace vantric::ostrel;
 
 namespace {
 
-class ScopeLookupTest : public ::testing::Test {
+class ScopeLookupTest : public test::OstrelTest {
 protected:
   ScopeLookupTest() { context.loadDialect<OstrelDialect>(); }
-
-  /// Parses without verifying, so that designs the verifier rejects (names
-  /// defined twice) can be looked into.
-  OwningOpRef<ModuleOp> parse(StringRef text) {
-    ParserConfig config(&context, /*verifyAfterParse=*/false);
-    return parseSourceString<ModuleOp>(text, config);
-  }
 
   static Block *bodyOf(ModuleOp module, StringRef scopeName) {
     Block *found = nullptr;
@@ -56,8 +51,6 @@ protected:
           << "scope " << scopeName.str() << ", name " << name.str();
     }
   }
-
-  MLIRContext context;
 };
 
 TEST_F(ScopeLookupTest, AgreesWithTheScan) {

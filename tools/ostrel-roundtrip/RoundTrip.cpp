@@ -2,20 +2,10 @@
 
 #include "RoundTrip.h"
 
-#include "brell/BrellDialect.h"
-#include "ostrel/OstrelDialect.h"
-#include "pavix/PavixDialect.h"
-#include "quon/QuonDialect.h"
-#include "tamb/TambDialect.h"
-
 #include "mlir/Bytecode/BytecodeReader.h"
 #include "mlir/Bytecode/BytecodeWriter.h"
-#include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/Dialect/Func/IR/FuncOps.h"
-#include "mlir/Dialect/MemRef/IR/MemRef.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
-#include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/OperationSupport.h"
 #include "mlir/Parser/Parser.h"
@@ -28,12 +18,6 @@
 using namespace mlir;
 
 namespace vantric::ostrel::roundtrip {
-
-void registerToolDialects(DialectRegistry &registry) {
-  registry.insert<OstrelDialect, brell::BrellDialect, quon::QuonDialect,
-                  tamb::TambDialect, pavix::PavixDialect, arith::ArithDialect,
-                  func::FuncDialect, memref::MemRefDialect>();
-}
 
 std::string printCustom(Operation *op, bool withLocations) {
   OpPrintingFlags flags;

@@ -10,6 +10,8 @@
 #ifndef OSTREL_TOOLS_ROUNDTRIP_H
 #define OSTREL_TOOLS_ROUNDTRIP_H
 
+#include "ToolDialects.h"
+
 #include "mlir/IR/OwningOpRef.h"
 #include "mlir/Support/LLVM.h"
 #include "llvm/ADT/StringRef.h"
@@ -17,7 +19,6 @@
 #include <string>
 
 namespace mlir {
-class DialectRegistry;
 class MLIRContext;
 class ModuleOp;
 class Operation;
@@ -25,10 +26,8 @@ class Operation;
 
 namespace vantric::ostrel::roundtrip {
 
-/// Adds every dialect the ostrel tools know to `registry`: the dialects of
-/// this project and MLIR's `func`, `arith` and `memref` (the set `ostrel-opt`
-/// registers).
-void registerToolDialects(mlir::DialectRegistry &registry);
+/// The dialects every ostrel tool registers (see ToolDialects.h).
+using ostrel::registerToolDialects;
 
 /// Which checks `checkRoundTrip` makes.
 struct CheckOptions {
