@@ -32,20 +32,32 @@ TEST_F(DialectTest, LoadingLoadsSiblingsOnce) {
 }
 
 TEST_F(DialectTest, EveryOperationIsRegistered) {
-  std::vector<StringRef> expected = {
-      "ostrel.sblock.return",       "ostrel.call",
-      "ostrel.class",               "ostrel.container.instance",
-      "ostrel.container",           "ostrel.sblock.tamb",
-      "ostrel.method.df",           "ostrel.design",
-      "ostrel.get_port",            "ostrel.get_var",
-      "ostrel.sblock.inline.begin", "ostrel.sblock.inline.end",
-      "ostrel.port.input",          "ostrel.wire.input",
-      "ostrel.instance",            "ostrel.sblock.isolated",
-      "ostrel.method",              "ostrel.port.output",
-      "ostrel.wire.output",         "ostrel.path",
-      "ostrel.pipeline.header",     "ostrel.port.read",
-      "ostrel.port.write",          "ostrel.return",
-      "ostrel.sblock",              "ostrel.var"};
+  std::vector<StringRef> expected = {"ostrel.sblock.return",
+                                     "ostrel.call",
+                                     "ostrel.class",
+                                     "ostrel.container.instance",
+                                     "ostrel.container",
+                                     "ostrel.sblock.tamb",
+                                     "ostrel.method.df",
+                                     "ostrel.design",
+                                     "ostrel.get_port",
+                                     "ostrel.get_var",
+                                     "ostrel.sblock.inline.begin",
+                                     "ostrel.sblock.inline.end",
+                                     "ostrel.port.input",
+                                     "ostrel.wire.input",
+                                     "ostrel.instance",
+                                     "ostrel.sblock.isolated",
+                                     "ostrel.method",
+                                     "ostrel.port.output",
+                                     "ostrel.wire.output",
+                                     "ostrel.path",
+                                     "ostrel.pipeline.header",
+                                     "ostrel.port.read",
+                                     "ostrel.port.write",
+                                     "ostrel.return",
+                                     "ostrel.sblock",
+                                     "ostrel.var"};
   for (StringRef name : expected)
     EXPECT_TRUE(OperationName(name, &context).isRegistered()) << name.str();
   // Nothing else is registered under the dialect's name.
@@ -101,10 +113,9 @@ TEST_F(DialectTest, PathStepCheckedGetRejectsBadSteps) {
   EXPECT_FALSE(PathStepAttr::getChecked(emitError, &context,
                                         PathDirection::Child, scope, noChild));
   EXPECT_EQ(message, "ostrel.step 'child' must specify an instance name");
-  EXPECT_FALSE(PathStepAttr::getChecked(emitError, &context,
-                                        PathDirection::Parent,
-                                        Type(IntegerType::get(&context, 32)),
-                                        noChild));
+  EXPECT_FALSE(
+      PathStepAttr::getChecked(emitError, &context, PathDirection::Parent,
+                               Type(IntegerType::get(&context, 32)), noChild));
   EXPECT_EQ(message, "ostrel.step type must be an !ostrel.scoperef type");
 }
 

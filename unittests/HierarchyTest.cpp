@@ -51,10 +51,10 @@ TEST_F(HierarchyTest, ScopeLookupsFindDirectChildrenOnly) {
     StringRef name;
     StringRef expectedOp; // empty: nothing found
   };
-  for (Case c : {Case{"adder", "ostrel.instance"},
-                 Case{"Nested", "ostrel.container"},
-                 Case{"adder2", "ostrel.container.instance"},
-                 Case{"deep", ""}, Case{"missing", ""}, Case{"User", ""}}) {
+  for (Case c :
+       {Case{"adder", "ostrel.instance"}, Case{"Nested", "ostrel.container"},
+        Case{"adder2", "ostrel.container.instance"}, Case{"deep", ""},
+        Case{"missing", ""}, Case{"User", ""}}) {
     Operation *found = scope.lookupInnerSym(c.name);
     if (c.expectedOp.empty()) {
       EXPECT_EQ(found, nullptr) << c.name.str();
@@ -99,12 +99,12 @@ TEST_F(HierarchyTest, NameHintsAndModuleNames) {
 
   // A class reports its display name to the instance graph, a container
   // its inner name.
-  EXPECT_EQ(cast<igraph::ModuleOpInterface>(user.getOperation())
-                .getModuleName(),
-            "shown");
-  EXPECT_EQ(cast<igraph::ModuleOpInterface>(core.getOperation())
-                .getModuleName(),
-            "Core");
+  EXPECT_EQ(
+      cast<igraph::ModuleOpInterface>(user.getOperation()).getModuleName(),
+      "shown");
+  EXPECT_EQ(
+      cast<igraph::ModuleOpInterface>(core.getOperation()).getModuleName(),
+      "Core");
   EXPECT_EQ(user.getName(), std::optional<StringRef>("shown"));
   EXPECT_FALSE(adder.getName().has_value());
 }
@@ -116,8 +116,8 @@ TEST_F(HierarchyTest, InnerRefsAndInstanceTargets) {
   auto containerInst = findByInnerName<ContainerInstanceOp>(*module, "adder2");
   ASSERT_TRUE(inst && containerInst);
 
-  auto ref = cast<brell::InnerSymbolOpInterface>(inst.getOperation())
-                 .getInnerRef();
+  auto ref =
+      cast<brell::InnerSymbolOpInterface>(inst.getOperation()).getInnerRef();
   EXPECT_EQ(ref.getRoot().getValue(), "top");
   EXPECT_EQ(ref.getName().getValue(), "adder");
 
@@ -225,7 +225,8 @@ TEST_F(HierarchyTest, PropertiesAsAttributeAndInherentAccess) {
   EXPECT_FALSE(props.name);
 
   // A dictionary without the required symbol leaves it unset.
-  auto noSym = b.getDictionaryAttr({b.getNamedAttr("name", b.getStringAttr("n"))});
+  auto noSym =
+      b.getDictionaryAttr({b.getNamedAttr("name", b.getStringAttr("n"))});
   EXPECT_TRUE(succeeded(ClassOp::setPropertiesFromAttr(props, noSym, nullptr)));
   EXPECT_FALSE(props.inner_sym);
   EXPECT_EQ(props.name, b.getStringAttr("n"));

@@ -87,9 +87,9 @@ int main(int argc, char **argv) {
   // brell itself): tamb values in static blocks, arith for computing and
   // memrefs for variables.
   DialectRegistry registry;
-  registry.insert<vantric::tamb::TambDialect, vantric::pavix::PavixDialect,
-                  arith::ArithDialect, func::FuncDialect,
-                  memref::MemRefDialect>();
+  registry
+      .insert<vantric::tamb::TambDialect, vantric::pavix::PavixDialect,
+              arith::ArithDialect, func::FuncDialect, memref::MemRefDialect>();
   MLIRContext context(registry);
   context.loadDialect<ostrel::OstrelDialect>();
 

@@ -57,11 +57,11 @@ public:
 
   /// Calls `callback` for every inner symbol defined inside `tableOp`, in
   /// walk order, without entering nested tables. Stops at the first failure.
-  static mlir::LogicalResult walkSymbols(
-      mlir::Operation *tableOp,
-      llvm::function_ref<mlir::LogicalResult(mlir::StringAttr,
-                                             mlir::Operation *)>
-          callback);
+  static mlir::LogicalResult
+  walkSymbols(mlir::Operation *tableOp,
+              llvm::function_ref<mlir::LogicalResult(mlir::StringAttr,
+                                                     mlir::Operation *)>
+                  callback);
 
 private:
   InnerSymbolTable(mlir::Operation *op, bool) : tableOp(op) {}
@@ -103,8 +103,7 @@ public:
   /// table or the name inside it does not exist.
   mlir::Operation *lookupOp(InnerRefAttr ref) const;
 
-  template <typename T>
-  T lookupOp(InnerRefAttr ref) const {
+  template <typename T> T lookupOp(InnerRefAttr ref) const {
     return llvm::dyn_cast_or_null<T>(lookupOp(ref));
   }
 

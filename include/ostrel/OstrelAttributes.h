@@ -3,11 +3,11 @@
 #ifndef OSTREL_OSTRELATTRIBUTES_H
 #define OSTREL_OSTRELATTRIBUTES_H
 
-#include "ostrel/OstrelDialect.h"
 #include "mlir/IR/Attributes.h"
 #include "mlir/IR/BuiltinAttributeInterfaces.h"
 #include "mlir/IR/BuiltinAttributes.h"
 #include "mlir/IR/DialectImplementation.h"
+#include "ostrel/OstrelDialect.h"
 
 #include "ostrel/OstrelEnums.h.inc"
 

@@ -4,8 +4,8 @@
 #define OSTREL_OSTRELDIALECT_H
 
 #include "brell/BrellDialect.h"
-#include "quon/QuonDialect.h"
 #include "mlir/IR/Dialect.h"
+#include "quon/QuonDialect.h"
 
 #include "ostrel/OstrelDialect.h.inc"
 

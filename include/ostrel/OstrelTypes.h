@@ -4,9 +4,9 @@
 #define OSTREL_OSTRELTYPES_H
 
 #include "brell/BrellAttributes.h"
-#include "ostrel/OstrelAttributes.h"
 #include "mlir/IR/BuiltinTypes.h"
 #include "mlir/IR/Types.h"
+#include "ostrel/OstrelAttributes.h"
 
 namespace vantric::ostrel {
 // The type parameters are declared with the short names.

@@ -11,13 +11,11 @@ namespace vantric::parsing_util {
 /// block argument to an input value of the same type. Fills, in list order,
 /// the arguments (name and type), the inputs and their types, and `names`
 /// with the argument names as string attributes. `()` is an empty list.
-mlir::ParseResult
-parseInitializerList(mlir::OpAsmParser &parser,
-                     llvm::SmallVector<mlir::OpAsmParser::Argument, 1> &arguments,
-                     llvm::SmallVector<mlir::OpAsmParser::UnresolvedOperand, 1>
-                         &inputs,
-                     llvm::SmallVector<mlir::Type, 6> &types,
-                     mlir::ArrayAttr &names);
+mlir::ParseResult parseInitializerList(
+    mlir::OpAsmParser &parser,
+    llvm::SmallVector<mlir::OpAsmParser::Argument, 1> &arguments,
+    llvm::SmallVector<mlir::OpAsmParser::UnresolvedOperand, 1> &inputs,
+    llvm::SmallVector<mlir::Type, 6> &types, mlir::ArrayAttr &names);
 
 /// Prints `inputs` paired with `arguments` in the form
 /// `parseInitializerList` reads; each entry states the input's type.

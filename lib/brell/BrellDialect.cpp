@@ -37,7 +37,8 @@ struct BrellBytecodeInterface : public BytecodeDialectInterface {
     kInnerSymProperties = 3,
   };
 
-  BrellBytecodeInterface(Dialect *dialect) : BytecodeDialectInterface(dialect) {}
+  BrellBytecodeInterface(Dialect *dialect)
+      : BytecodeDialectInterface(dialect) {}
 
   Attribute readAttribute(DialectBytecodeReader &reader) const override {
     uint64_t kind;
@@ -121,7 +122,7 @@ void BrellDialect::initialize() {
 }
 
 Attribute BrellDialect::parseAttribute(DialectAsmParser &parser,
-                                      Type type) const {
+                                       Type type) const {
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
   Attribute attr;
@@ -129,8 +130,8 @@ Attribute BrellDialect::parseAttribute(DialectAsmParser &parser,
       generatedAttributeParser(parser, &mnemonic, type, attr);
   if (result.has_value())
     return attr;
-  parser.emitError(loc) << "unknown attribute `" << mnemonic
-                        << "` in dialect `" << getNamespace() << "`";
+  parser.emitError(loc) << "unknown attribute `" << mnemonic << "` in dialect `"
+                        << getNamespace() << "`";
   return {};
 }
 
@@ -189,9 +190,10 @@ void InnerSymPropertiesAttr::print(AsmPrinter &printer) const {
           << ">";
 }
 
-LogicalResult InnerSymPropertiesAttr::verify(
-    function_ref<InFlightDiagnostic()> emitError, StringAttr name,
-    uint64_t fieldID, StringAttr visibility) {
+LogicalResult
+InnerSymPropertiesAttr::verify(function_ref<InFlightDiagnostic()> emitError,
+                               StringAttr name, uint64_t fieldID,
+                               StringAttr visibility) {
   if (!name || name.getValue().empty())
     return emitError() << "inner symbol cannot have an empty name";
   if (!visibility || !isVisibility(visibility.getValue()))
@@ -235,8 +237,7 @@ static Attribute parseInnerSymBody(AsmParser &parser) {
     props.push_back(cast<InnerSymPropertiesAttr>(prop));
     return success();
   };
-  if (parser.parseCommaSeparatedList(AsmParser::Delimiter::Square,
-                                     parseElement,
+  if (parser.parseCommaSeparatedList(AsmParser::Delimiter::Square, parseElement,
                                      " in inner symbol property list"))
     return {};
   llvm::sort(props, [](InnerSymPropertiesAttr a, InnerSymPropertiesAttr b) {

@@ -166,8 +166,8 @@ Operation *InnerRefNamespace::lookupTable(StringAttr name) const {
         for (Operation &op : block) {
           if (!isInnerSymbolTable(&op))
             continue;
-          auto symName = op.getAttrOfType<StringAttr>(
-              SymbolTable::getSymbolAttrName());
+          auto symName =
+              op.getAttrOfType<StringAttr>(SymbolTable::getSymbolAttrName());
           if (!symName)
             continue;
           // Two tables of one name resolve to neither.
@@ -246,8 +246,8 @@ LogicalResult vantric::brell::verifyInnerSymOp(InnerSymbolOpInterface op) {
   if (std::optional<size_t> index = op.getTargetResultIndex())
     if (*index >= op->getNumResults())
       return op->emitOpError("inner symbol targets result #")
-             << *index << ", but the operation has only "
-             << op->getNumResults() << " results";
+             << *index << ", but the operation has only " << op->getNumResults()
+             << " results";
   return success();
 }
 
@@ -280,8 +280,8 @@ static LogicalResult verifyUsers(Operation *root, InnerRefNamespace &ns) {
   return failure(failed);
 }
 
-LogicalResult vantric::brell::detail::verifyInnerSymbolTableTrait(
-    Operation *op) {
+LogicalResult
+vantric::brell::detail::verifyInnerSymbolTableTrait(Operation *op) {
   Operation *parent = op->getParentOp();
   if (!parent || !InnerRefNamespaceLike::classof(parent))
     return op->emitError("InnerSymbolTable must have InnerRefNamespace parent");
@@ -307,8 +307,8 @@ LogicalResult vantric::brell::detail::verifyInnerSymbolTableTrait(
   return failure(anyFailed);
 }
 
-LogicalResult vantric::brell::detail::verifyInnerRefNamespaceTrait(
-    Operation *op) {
+LogicalResult
+vantric::brell::detail::verifyInnerRefNamespaceTrait(Operation *op) {
   InnerSymbolTableCollection tables;
   bool failed = false;
   for (Region &region : op->getRegions())

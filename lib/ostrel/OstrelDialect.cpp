@@ -33,7 +33,8 @@ struct OstrelBytecodeInterface : public BytecodeDialectInterface {
     kPathStep = 0,
   };
 
-  OstrelBytecodeInterface(Dialect *dialect) : BytecodeDialectInterface(dialect) {}
+  OstrelBytecodeInterface(Dialect *dialect)
+      : BytecodeDialectInterface(dialect) {}
 
   Type readType(DialectBytecodeReader &reader) const override {
     uint64_t kind;
@@ -137,12 +138,11 @@ void OstrelDialect::initialize() {
   // Listed in the dialect's table order rather than the generated (sorted)
   // order.
   addOperations<BlockReturnOp, CallOp, ClassOp, ContainerInstanceOp,
-                ContainerOp, TambBlockOp, DataflowMethodOp, DesignOp,
-                GetPortOp, GetVarOp, InlineStaticBlockBeginOp,
-                InlineStaticBlockEndOp, InputPortOp, InputWireOp, InstanceOp,
-                IsolatedStaticBlockOp, MethodOp, OutputPortOp, OutputWireOp,
-                PathOp, PipelineHeaderOp, PortReadOp, PortWriteOp, ReturnOp,
-                StaticBlockOp, VarOp>();
+                ContainerOp, TambBlockOp, DataflowMethodOp, DesignOp, GetPortOp,
+                GetVarOp, InlineStaticBlockBeginOp, InlineStaticBlockEndOp,
+                InputPortOp, InputWireOp, InstanceOp, IsolatedStaticBlockOp,
+                MethodOp, OutputPortOp, OutputWireOp, PathOp, PipelineHeaderOp,
+                PortReadOp, PortWriteOp, ReturnOp, StaticBlockOp, VarOp>();
 }
 
 void OstrelDialect::registerAttributes() {

@@ -202,8 +202,7 @@ static void printInstanceTarget(OpAsmPrinter &printer, Operation *op,
 
 namespace {
 /// What the two instance operations share, by their target's class.
-template <typename InstanceT, typename TargetT>
-struct InstanceImpl {
+template <typename InstanceT, typename TargetT> struct InstanceImpl {
   static TargetT getTarget(InstanceT op, const InnerRefNamespace &ns) {
     return dyn_cast_or_null<TargetT>(ns.lookupOp(op.getTargetNameAttr()));
   }
@@ -312,10 +311,11 @@ static void printPathSteps(OpAsmPrinter &printer, Operation *, ArrayAttr path) {
   printer.printAttributeWithoutType(path);
 }
 
-LogicalResult PathOp::inferReturnTypes(
-    MLIRContext *context, std::optional<Location> location,
-    ValueRange operands, DictionaryAttr attributes, OpaqueProperties properties,
-    RegionRange regions, SmallVectorImpl<Type> &inferredReturnTypes) {
+LogicalResult
+PathOp::inferReturnTypes(MLIRContext *context, std::optional<Location> location,
+                         ValueRange operands, DictionaryAttr attributes,
+                         OpaqueProperties properties, RegionRange regions,
+                         SmallVectorImpl<Type> &inferredReturnTypes) {
   ArrayAttr path = properties.as<Properties *>()->path;
   if (!path || path.empty())
     return failure();
@@ -366,8 +366,8 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
   auto scope = dyn_cast_or_null<ScopeOpInterface>(op->getParentOp());
   if (!scope)
     return failure();
-  auto instance = dyn_cast_or_null<ContainerInstanceOp>(scope.lookupInnerSym(
-      step.getChild().getRootReference().getValue()));
+  auto instance = dyn_cast_or_null<ContainerInstanceOp>(
+      scope.lookupInnerSym(step.getChild().getRootReference().getValue()));
   if (!instance)
     return failure();
   rewriter.replaceOp(op, instance.getResult());

@@ -7,7 +7,8 @@ using namespace vantric::igraph;
 
 #include "support/InstanceGraphInterfaces.cpp.inc"
 
-LogicalResult vantric::igraph::detail::verifyInstanceOpInterface(Operation *op) {
+LogicalResult
+vantric::igraph::detail::verifyInstanceOpInterface(Operation *op) {
   auto names = cast<InstanceOpInterface>(op).getReferencedModuleNamesAttr();
   if (!names || names.empty())
     return op->emitOpError("expected a non-empty list of referenced modules");

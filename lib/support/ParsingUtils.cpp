@@ -15,14 +15,15 @@ ParseResult parsing_util::parseInitializerList(
   auto parseEntry = [&]() -> ParseResult {
     OpAsmParser::Argument argument;
     OpAsmParser::UnresolvedOperand input;
-    if (parser.parseArgument(argument) || parser.parseColonType(argument.type) ||
-        parser.parseEqual() || parser.parseOperand(input))
+    if (parser.parseArgument(argument) ||
+        parser.parseColonType(argument.type) || parser.parseEqual() ||
+        parser.parseOperand(input))
       return failure();
     arguments.push_back(argument);
     inputs.push_back(input);
     types.push_back(argument.type);
-    nameAttrs.push_back(
-        StringAttr::get(parser.getContext(), argument.ssaName.name.drop_front()));
+    nameAttrs.push_back(StringAttr::get(parser.getContext(),
+                                        argument.ssaName.name.drop_front()));
     return success();
   };
   if (parser.parseCommaSeparatedList(OpAsmParser::Delimiter::Paren, parseEntry,
