@@ -77,9 +77,10 @@ public:
   /// The table of `tableOp`, built on first request.
   const InnerSymbolTable &getInnerSymbolTable(mlir::Operation *tableOp);
 
-  /// Scans `block` for the first operation whose field-0 inner symbol is
-  /// `name`; the reference behaviour of InnerRefNamespace::lookupInnerSymIn.
-  static mlir::Operation *scanBlock(mlir::Block *block, mlir::StringAttr name);
+  /// Scans `block` (null: nothing) for the first operation whose field-0
+  /// inner symbol is `name`: the scope lookup rule, which
+  /// InnerRefNamespace::lookupInnerSymIn answers through the table.
+  static mlir::Operation *scanBlock(mlir::Block *block, llvm::StringRef name);
 
   /// Adds an already built table.
   void insert(InnerSymbolTable table);

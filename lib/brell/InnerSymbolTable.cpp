@@ -136,12 +136,14 @@ InnerSymbolTableCollection::getInnerSymbolTable(Operation *tableOp) {
   return *table;
 }
 
-Operation *InnerSymbolTableCollection::scanBlock(Block *block,
-                                                 StringAttr name) {
+Operation *InnerSymbolTableCollection::scanBlock(Block *block, StringRef name) {
+  if (!block)
+    return nullptr;
   for (Operation &op : *block)
     if (auto symOp = dyn_cast<InnerSymbolOpInterface>(&op))
-      if (symOp.getInnerNameAttr() == name)
-        return &op;
+      if (StringAttr innerName = symOp.getInnerNameAttr())
+        if (innerName.getValue() == name)
+          return &op;
   return nullptr;
 }
 
@@ -198,7 +200,7 @@ Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
   while (tableOp && !isInnerSymbolTable(tableOp))
     tableOp = tableOp->getParentOp();
   if (!tableOp)
-    return InnerSymbolTableCollection::scanBlock(block, name);
+    return InnerSymbolTableCollection::scanBlock(block, name.getValue());
   const InnerSymbolTable &table = tables.getInnerSymbolTable(tableOp);
   if (Operation *op = table.lookup(name)) {
     // The one definition of `name` in the table: found when it stands in
@@ -210,7 +212,7 @@ Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
   }
   // Defined twice in the table: the first in block order wins.
   if (table.isAmbiguous(name))
-    return InnerSymbolTableCollection::scanBlock(block, name);
+    return InnerSymbolTableCollection::scanBlock(block, name.getValue());
   return nullptr;
 }
 

@@ -44,17 +44,7 @@ LogicalResult vantric::ostrel::verifyScopeOpInterface(Operation *op) {
 
 Operation *vantric::ostrel::detail::lookupInnerSymInScope(Block *body,
                                                           StringRef name) {
-  if (!body)
-    return nullptr;
-  for (Operation &op : *body) {
-    auto symOp = dyn_cast<brell::InnerSymbolOpInterface>(&op);
-    if (!symOp)
-      continue;
-    std::optional<StringRef> innerName = symOp.getInnerName();
-    if (innerName && *innerName == name)
-      return &op;
-  }
-  return nullptr;
+  return brell::InnerSymbolTableCollection::scanBlock(body, name);
 }
 
 //===----------------------------------------------------------------------===//

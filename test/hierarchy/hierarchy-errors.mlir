@@ -265,3 +265,19 @@ ostrel.design @top {
     %p = ostrel.path [#ostrel.step<child, @b : !ostrel.scoperef<@top::@A>>, #ostrel.step<parent : !ostrel.scoperef>]
   }
 }
+
+// -----
+
+// A name defined twice in another design resolves to neither definition.
+ostrel.design @other {
+  // expected-note @+1 {{see existing inner symbol definition here}}
+  ostrel.class sym @X {}
+  // expected-error @+1 {{redefinition of inner symbol named 'X'}}
+  ostrel.class sym @X {}
+}
+ostrel.design @top {
+  ostrel.class sym @A {
+    // expected-error @+1 {{'ostrel.instance' op '#brell.inner_ref<@other::@X>' does not exist}}
+    %x = ostrel.instance @x, <@other::@X>
+  }
+}

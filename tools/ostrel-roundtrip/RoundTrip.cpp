@@ -19,8 +19,11 @@ using namespace mlir;
 
 namespace vantric::ostrel::roundtrip {
 
-std::string printCustom(Operation *op, bool withLocations) {
+/// The text form of `op`, custom or generic, with or without locations.
+static std::string printText(Operation *op, bool generic, bool withLocations) {
   OpPrintingFlags flags;
+  if (generic)
+    flags.printGenericOpForm();
   if (withLocations)
     flags.enableDebugInfo();
   std::string text;
@@ -29,15 +32,12 @@ std::string printCustom(Operation *op, bool withLocations) {
   return text;
 }
 
+std::string printCustom(Operation *op, bool withLocations) {
+  return printText(op, /*generic=*/false, withLocations);
+}
+
 static std::string printGeneric(Operation *op, bool withLocations) {
-  OpPrintingFlags flags;
-  flags.printGenericOpForm();
-  if (withLocations)
-    flags.enableDebugInfo();
-  std::string text;
-  llvm::raw_string_ostream os(text);
-  op->print(os, flags);
-  return text;
+  return printText(op, /*generic=*/true, withLocations);
 }
 
 static FailureOr<std::string> printBytecode(Operation *op) {
