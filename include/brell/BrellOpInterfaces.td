@@ -82,13 +82,23 @@ def InnerRefUserOpInterface : OpInterface<"InnerRefUserOpInterface"> {
   let cppNamespace = "::vantric::brell";
   let description = [{
     An operation that uses inner references. The enclosing namespace calls
-    `verifyInnerRefs` once per user when it verifies its contents.
+    `verifyInnerRefs` once per user when it verifies its contents: through
+    the inner-symbol table holding the user, or, for a user outside every
+    table, through the user's own verification.
   }];
   let methods = [
     InterfaceMethod<"Check every inner reference of the operation.",
       "::llvm::LogicalResult", "verifyInnerRefs",
       (ins "::vantric::brell::InnerRefNamespace &":$ns)>,
   ];
+
+  // A user inside an inner-symbol table is verified by that table; one
+  // outside every table verifies itself against its nearest namespace, once
+  // the operation and its regions have passed their own checks.
+  let verify = [{
+    return ::vantric::brell::detail::verifyInnerRefUserOutsideTables($_op);
+  }];
+  let verifyWithRegions = 1;
 }
 
 // Marks the operation whose nested operations define inner symbols.

@@ -151,6 +151,12 @@ InnerRefAttr getInnerRefTo(mlir::Operation *op);
 /// The region verifier of the InnerSymbolTable trait.
 mlir::LogicalResult verifyInnerSymbolTableTrait(mlir::Operation *op);
 
+/// The verifier of InnerRefUserOpInterface: verifies the inner references
+/// of a user that stands outside every inner-symbol table against its
+/// nearest namespace. Users inside a table, or inside a namespace with the
+/// InnerRefNamespace trait, are verified there instead.
+mlir::LogicalResult verifyInnerRefUserOutsideTables(mlir::Operation *op);
+
 /// The region verifier of the InnerRefNamespace trait.
 mlir::LogicalResult verifyInnerRefNamespaceTrait(mlir::Operation *op);
 } // namespace detail

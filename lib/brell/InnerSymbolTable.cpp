@@ -310,6 +310,21 @@ vantric::brell::detail::verifyInnerSymbolTableTrait(Operation *op) {
 }
 
 LogicalResult
+vantric::brell::detail::verifyInnerRefUserOutsideTables(Operation *op) {
+  if (op->getParentWithTrait<vantric::brell::OpTrait::InnerSymbolTable>())
+    return success();
+  Operation *namespaceOp = op->getParentOp();
+  while (namespaceOp && !InnerRefNamespaceLike::classof(namespaceOp))
+    namespaceOp = namespaceOp->getParentOp();
+  if (!namespaceOp ||
+      namespaceOp->hasTrait<vantric::brell::OpTrait::InnerRefNamespace>())
+    return success();
+  InnerSymbolTableCollection tables;
+  InnerRefNamespace ns(namespaceOp, tables);
+  return cast<InnerRefUserOpInterface>(op).verifyInnerRefs(ns);
+}
+
+LogicalResult
 vantric::brell::detail::verifyInnerRefNamespaceTrait(Operation *op) {
   InnerSymbolTableCollection tables;
   bool failed = false;

@@ -54,3 +54,11 @@ ostrel.design @other {
     %top = ostrel.container.instance @top, <@top::@Core>
   }
 }
+
+// A user outside every design resolves against the designs of its module.
+// CHECK-LABEL: func.func @outside
+func.func @outside() {
+  // CHECK: %remote = ostrel.instance @remote, <@other::@Remote>
+  %remote = ostrel.instance @remote, <@other::@Remote>
+  return
+}
