@@ -17,6 +17,7 @@
 #include "llvm/ADT/DenseSet.h"
 
 #include <memory>
+#include <mutex>
 
 namespace vantric::brell {
 
@@ -82,14 +83,20 @@ public:
   /// InnerRefNamespace::lookupInnerSymIn answers through the table.
   static mlir::Operation *scanBlock(mlir::Block *block, llvm::StringRef name);
 
-  /// Adds an already built table.
-  void insert(InnerSymbolTable table);
+  /// Adds an already built table and returns it.
+  const InnerSymbolTable &insert(InnerSymbolTable table);
+
+  /// The table of `tableOp` if it has been built, or null.
+  const InnerSymbolTable *lookupBuilt(mlir::Operation *tableOp) const;
 
 private:
   llvm::DenseMap<mlir::Operation *, std::unique_ptr<InnerSymbolTable>> tables;
 };
 
 /// Resolves inner references against the tables of one namespace operation.
+/// Lookups may run on several threads at once: the primary table is read
+/// without a lock, and the tables and table names filled in on first use
+/// are guarded by a mutex.
 class InnerRefNamespace {
 public:
   /// `primaryTable`, when given, is a table inside the namespace that is
@@ -97,8 +104,7 @@ public:
   /// without building the map of all tables.
   InnerRefNamespace(mlir::Operation *namespaceOp,
                     InnerSymbolTableCollection &tables,
-                    mlir::Operation *primaryTable = nullptr)
-      : namespaceOp(namespaceOp), tables(tables), primaryTable(primaryTable) {}
+                    mlir::Operation *primaryTable = nullptr);
 
   /// The operation defining the referenced inner symbol, or null when the
   /// table or the name inside it does not exist.
@@ -122,9 +128,18 @@ public:
   mlir::Operation *getOperation() const { return namespaceOp; }
 
 private:
+  /// The table of `tableOp`, built on first request.
+  const InnerSymbolTable &getTable(mlir::Operation *tableOp) const;
+
   mlir::Operation *namespaceOp;
   InnerSymbolTableCollection &tables;
-  mlir::Operation *primaryTable;
+  mlir::Operation *primaryTableOp;
+  /// The primary table's symbol name and, when the collection already holds
+  /// it, its table: both fixed at construction.
+  mlir::StringAttr primaryName;
+  const InnerSymbolTable *primaryTable = nullptr;
+  /// Guards `tables` and the two members below.
+  mutable std::mutex mutex;
   /// Table operations by symbol name, filled on first use.
   mutable llvm::DenseMap<mlir::StringAttr, mlir::Operation *> tableOps;
   mutable bool tableOpsBuilt = false;

@@ -5,6 +5,9 @@
 
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/SymbolTable.h"
+#include "mlir/IR/Threading.h"
+
+#include <atomic>
 
 using namespace mlir;
 using namespace vantric::brell;
@@ -147,20 +150,47 @@ Operation *InnerSymbolTableCollection::scanBlock(Block *block, StringRef name) {
   return nullptr;
 }
 
-void InnerSymbolTableCollection::insert(InnerSymbolTable table) {
+const InnerSymbolTable &
+InnerSymbolTableCollection::insert(InnerSymbolTable table) {
   Operation *op = table.getOperation();
-  tables[op] = std::make_unique<InnerSymbolTable>(std::move(table));
+  std::unique_ptr<InnerSymbolTable> &slot = tables[op];
+  slot = std::make_unique<InnerSymbolTable>(std::move(table));
+  return *slot;
+}
+
+const InnerSymbolTable *
+InnerSymbolTableCollection::lookupBuilt(Operation *tableOp) const {
+  auto it = tables.find(tableOp);
+  return it == tables.end() ? nullptr : it->second.get();
 }
 
 //===----------------------------------------------------------------------===//
 // InnerRefNamespace
 //===----------------------------------------------------------------------===//
 
+InnerRefNamespace::InnerRefNamespace(Operation *namespaceOp,
+                                     InnerSymbolTableCollection &tables,
+                                     Operation *primaryTable)
+    : namespaceOp(namespaceOp), tables(tables), primaryTableOp(primaryTable) {
+  if (!primaryTable)
+    return;
+  primaryName =
+      primaryTable->getAttrOfType<StringAttr>(SymbolTable::getSymbolAttrName());
+  this->primaryTable = tables.lookupBuilt(primaryTable);
+}
+
+const InnerSymbolTable &InnerRefNamespace::getTable(Operation *tableOp) const {
+  if (primaryTable && tableOp == primaryTableOp)
+    return *primaryTable;
+  std::lock_guard<std::mutex> lock(mutex);
+  return tables.getInnerSymbolTable(tableOp);
+}
+
 Operation *InnerRefNamespace::lookupTable(StringAttr name) const {
   // The table being verified answers without a scan of the whole namespace.
-  if (primaryTable && primaryTable->getAttrOfType<StringAttr>(
-                          SymbolTable::getSymbolAttrName()) == name)
-    return primaryTable;
+  if (primaryName && primaryName == name)
+    return primaryTableOp;
+  std::lock_guard<std::mutex> lock(mutex);
   if (!tableOpsBuilt) {
     tableOpsBuilt = true;
     for (Region &region : namespaceOp->getRegions())
@@ -187,7 +217,7 @@ Operation *InnerRefNamespace::lookupOp(InnerRefAttr ref) const {
   Operation *tableOp = lookupTable(ref.getRoot());
   if (!tableOp)
     return nullptr;
-  return tables.getInnerSymbolTable(tableOp).lookup(ref.getName());
+  return getTable(tableOp).lookup(ref.getName());
 }
 
 Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
@@ -201,7 +231,7 @@ Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
     tableOp = tableOp->getParentOp();
   if (!tableOp)
     return InnerSymbolTableCollection::scanBlock(block, name.getValue());
-  const InnerSymbolTable &table = tables.getInnerSymbolTable(tableOp);
+  const InnerSymbolTable &table = getTable(tableOp);
   if (Operation *op = table.lookup(name)) {
     // The one definition of `name` in the table: found when it stands in
     // the block and names the operation itself (field 0).
@@ -271,15 +301,34 @@ InnerRefAttr vantric::brell::detail::getInnerRefTo(Operation *op) {
   return InnerRefAttr::get(tableName, innerName);
 }
 
-/// Calls `verifyInnerRefs` on every user inside `root`; keeps going after a
-/// failure so that every bad reference is reported.
-static LogicalResult verifyUsers(Operation *root, InnerRefNamespace &ns) {
-  bool failed = false;
-  root->walk([&](InnerRefUserOpInterface user) {
-    if (mlir::failed(user.verifyInnerRefs(ns)))
-      failed = true;
+/// Users verified together by one task when the users are checked in
+/// parallel; fewer users than twice this are checked on the calling thread.
+static constexpr size_t kUsersPerTask = 2048;
+
+/// Calls `verifyInnerRefs` on every user; keeps going after a failure so
+/// that every bad reference is reported. With threads enabled, large sets of
+/// users are checked in parallel chunks; their diagnostics still come out
+/// in user order.
+static LogicalResult verifyUsers(ArrayRef<Operation *> users,
+                                 InnerRefNamespace &ns) {
+  auto verifyRange = [&](size_t begin, size_t end) {
+    bool failed = false;
+    for (Operation *user : users.slice(begin, end - begin))
+      if (mlir::failed(cast<InnerRefUserOpInterface>(user).verifyInnerRefs(ns)))
+        failed = true;
+    return failed;
+  };
+  MLIRContext *context = ns.getOperation()->getContext();
+  if (users.size() < 2 * kUsersPerTask || !context->isMultithreadingEnabled())
+    return failure(verifyRange(0, users.size()));
+  size_t numTasks = llvm::divideCeil(users.size(), kUsersPerTask);
+  std::atomic<bool> anyFailed = false;
+  parallelFor(context, 0, numTasks, [&](size_t task) {
+    size_t begin = task * kUsersPerTask;
+    if (verifyRange(begin, std::min(begin + kUsersPerTask, users.size())))
+      anyFailed = true;
   });
-  return failure(failed);
+  return failure(anyFailed.load());
 }
 
 LogicalResult
@@ -302,11 +351,7 @@ vantric::brell::detail::verifyInnerSymbolTableTrait(Operation *op) {
   InnerSymbolTableCollection tables;
   tables.insert(std::move(*table));
   InnerRefNamespace ns(parent, tables, op);
-  bool anyFailed = false;
-  for (Operation *user : users)
-    if (failed(cast<InnerRefUserOpInterface>(user).verifyInnerRefs(ns)))
-      anyFailed = true;
-  return failure(anyFailed);
+  return verifyUsers(users, ns);
 }
 
 LogicalResult
@@ -344,5 +389,7 @@ vantric::brell::detail::verifyInnerRefNamespaceTrait(Operation *op) {
   if (failed)
     return failure();
   InnerRefNamespace ns(op, tables);
-  return verifyUsers(op, ns);
+  SmallVector<Operation *> users;
+  op->walk([&](InnerRefUserOpInterface user) { users.push_back(user); });
+  return verifyUsers(users, ns);
 }
