@@ -16,10 +16,9 @@ def NamedInnerSymbolInterface : OpInterface<"NamedInnerSymbolInterface",
   let methods = [
     InterfaceMethod<"The `name` attribute if set, else the inner name.",
       "::mlir::StringAttr", "getNameHintAttr", (ins), [{}], [{
-        if (auto name = $_op->template getAttrOfType<::mlir::StringAttr>("name"))
+        if (::mlir::StringAttr name = $_op.getNameAttr())
           return name;
-        if (auto sym = $_op->template getAttrOfType<::vantric::brell::InnerSymAttr>(
-                "inner_sym"))
+        if (::vantric::brell::InnerSymAttr sym = $_op.getInnerSymAttr())
           return sym.getSymIfExists(0);
         return {};
       }]>,

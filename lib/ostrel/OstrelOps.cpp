@@ -14,6 +14,7 @@
 #include "mlir/IR/OpImplementation.h"
 #include "mlir/IR/PatternMatch.h"
 #include "llvm/ADT/StringExtras.h"
+#include "llvm/ADT/TypeSwitch.h"
 
 using namespace mlir;
 using namespace vantric;
@@ -57,70 +58,80 @@ static StringRef getInnerNameOf(InnerSymAttr sym) {
   return name ? name.getValue() : StringRef();
 }
 
+/// Appends the path-step part of a path's name: child names and "parent",
+/// joined by dots.
+static void appendPathName(raw_ostream &os, PathOp path) {
+  ArrayAttr steps = path.getPathAttr();
+  if (!steps)
+    return;
+  llvm::interleave(
+      steps, os,
+      [&](Attribute attr) {
+        auto step = dyn_cast<PathStepAttr>(attr);
+        if (!step)
+          return;
+        if (step.getDirection() == PathDirection::Child && step.getChild())
+          os << step.getChild().getRootReference().getValue();
+        else if (step.getDirection() == PathDirection::Parent)
+          os << "parent";
+      },
+      ".");
+}
+
 /// Appends the derived name of `value` to `os`. `visiting` holds the port
 /// accesses and reads on the way here: IR that has not been verified may
-/// feed them into each other, and naming stops at such a cycle.
-static void appendValueName(llvm::raw_string_ostream &os, Value value,
-                            SmallPtrSetImpl<Operation *> &visiting) {
+/// feed them into each other, and naming stops at such a cycle. Valid IR
+/// nests only a few of them, so a short list serves better than a set.
+static void appendValueName(raw_ostream &os, Value value,
+                            SmallVectorImpl<Operation *> &visiting) {
   Operation *op = value.getDefiningOp();
   if (!op) {
     // A block argument has no declaration to be named after.
     os << "arg" << cast<BlockArgument>(value).getArgNumber();
     return;
   }
-  if (auto inst = dyn_cast<InstanceOp>(op)) {
-    os << getInnerNameOf(inst.getInnerSymAttr());
-  } else if (auto inst = dyn_cast<ContainerInstanceOp>(op)) {
-    os << getInnerNameOf(inst.getInnerSymAttr());
-  } else if (auto port = dyn_cast<PortOpInterface>(op)) {
-    os << port.getNameHint();
-  } else if (auto path = dyn_cast<PathOp>(op)) {
-    ArrayAttr steps = path.getPathAttr();
-    if (!steps)
+  // Follows the operand of a port access or read unless this is a cycle.
+  auto appendOperandName = [&](Value operand) {
+    if (llvm::is_contained(visiting, op))
       return;
-    llvm::interleave(
-        steps, os,
-        [&](Attribute attr) {
-          auto step = dyn_cast<PathStepAttr>(attr);
-          if (!step)
-            return;
-          if (step.getDirection() == PathDirection::Child && step.getChild())
-            os << step.getChild().getRootReference().getValue();
-          else if (step.getDirection() == PathDirection::Parent)
-            os << "parent";
-        },
-        ".");
-  } else if (auto getPort = dyn_cast<GetPortOp>(op)) {
-    if (visiting.insert(op).second)
-      appendValueName(os, getPort.getScope(), visiting);
-    os << ".";
-    if (FlatSymbolRefAttr symbol = getPort.getPortSymbolAttr())
-      os << symbol.getValue();
-    os << ".ref";
-  } else if (auto read = dyn_cast<PortReadOp>(op)) {
-    if (visiting.insert(op).second)
-      appendValueName(os, read.getPort(), visiting);
-    os << ".val";
-  } else {
-    op->emitOpError("unhandled value type");
-  }
+    visiting.push_back(op);
+    appendValueName(os, operand, visiting);
+  };
+  // Concrete operations first: a cast to an interface costs a lookup.
+  llvm::TypeSwitch<Operation *>(op)
+      .Case<InstanceOp, ContainerInstanceOp>(
+          [&](auto inst) { os << getInnerNameOf(inst.getInnerSymAttr()); })
+      .Case<InputPortOp, OutputPortOp, InputWireOp, OutputWireOp>(
+          [&](auto port) { os << port.getNameHint(); })
+      .Case([&](PathOp path) { appendPathName(os, path); })
+      .Case([&](GetPortOp getPort) {
+        appendOperandName(getPort.getScope());
+        os << ".";
+        if (FlatSymbolRefAttr symbol = getPort.getPortSymbolAttr())
+          os << symbol.getValue();
+        os << ".ref";
+      })
+      .Case([&](PortReadOp read) {
+        appendOperandName(read.getPort());
+        os << ".val";
+      })
+      .Case([&](PortOpInterface port) { os << port.getNameHint(); })
+      .Default([&](Operation *) { op->emitOpError("unhandled value type"); });
 }
 
 /// Appends the derived name of `value`: what the reference points to, so
 /// that printed IR reads like a path through the design.
-static llvm::raw_string_ostream &genValueName(llvm::raw_string_ostream &os,
-                                              Value value) {
-  SmallPtrSet<Operation *, 4> visiting;
+static void genValueName(raw_ostream &os, Value value) {
+  SmallVector<Operation *, 4> visiting;
   appendValueName(os, value, visiting);
-  return os;
 }
 
 /// Suggests the derived name of `value` to the printer. The text goes to the
 /// callback directly: interning it as an attribute would keep every name of
 /// a printed design alive in the context.
 static void setDerivedName(OpAsmSetValueNameFn setNameFn, Value value) {
-  std::string name;
-  llvm::raw_string_ostream os(name);
+  SmallString<64> name;
+  llvm::raw_svector_ostream os(name);
   genValueName(os, value);
   setNameFn(value, name);
 }
@@ -493,11 +504,12 @@ Type InputWireOp::getPortType() {
 
 void InputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   // Both results name the wire; the second one derives that name.
-  std::string name;
-  llvm::raw_string_ostream os(name);
+  SmallString<64> name;
+  llvm::raw_svector_ostream os(name);
   genValueName(os, getOutput());
   setNameFn(getPort(), name);
-  setNameFn(getOutput(), name + ".out");
+  os << ".out";
+  setNameFn(getOutput(), name);
 }
 
 /// Replaces a wire written exactly once by the written value.
