@@ -327,8 +327,9 @@ def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out"> {
   let summary = "An output port of a class or container";
   let description = [{
     Declares an output port carrying values of the given type and yields its
-    `out` reference. Canonicalisation forwards the value written to the port
-    to the reads of the port.
+    `out` reference. When the port is written exactly once through that
+    reference, canonicalisation forwards the written value to the reads of
+    the port.
 
     ```mlir
     %q = ostrel.port.output sym @q : i1

@@ -453,10 +453,11 @@ void OutputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
 }
 
 /// Forwards the value written to an output port to every read of the port.
-/// The write met last in use-list order wins. A read whose result is itself
-/// the written value (a write of what the port reads) keeps its place: the
-/// other reads take its value, and once it is the only read nothing is left
-/// to forward.
+/// Only a port with exactly one write through its own reference has a value
+/// to forward: with several drivers, none of them is the port's value. A
+/// read whose result is itself the written value (a write of what the port
+/// reads) keeps its place: the other reads take its value, and once it is
+/// the only read nothing is left to forward.
 LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
                                          PatternRewriter &rewriter) {
   Value port = op.getPort();
@@ -465,11 +466,16 @@ LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
   SmallVector<PortReadOp> reads;
   PortWriteOp write;
   for (Operation *user : port.getUsers()) {
-    if (auto read = dyn_cast<PortReadOp>(user))
+    if (auto read = dyn_cast<PortReadOp>(user)) {
       reads.push_back(read);
-    else if (auto candidate = dyn_cast<PortWriteOp>(user);
-             candidate && candidate.getPort() == port)
-      write = candidate;
+      continue;
+    }
+    auto candidate = dyn_cast<PortWriteOp>(user);
+    if (!candidate || candidate.getPort() != port)
+      continue;
+    if (write && write != candidate)
+      return failure();
+    write = candidate;
   }
   if (reads.empty() || !write)
     return failure();

@@ -17,19 +17,36 @@ ostrel.design @top {
     "test.use"(%r1, %r2) : (i32, i32) -> ()
   }
 
-  // CHECK-LABEL: ostrel.class sym @OutputPortLastWriteWins {
-  ostrel.class sym @OutputPortLastWriteWins {
-    // Uses are walked in use-list order, most recent use first: the write
-    // that appears first in the text is met last.
-    // CHECK: %[[FIRST:.*]] = "test.value"() {first}
-    // CHECK: "test.use"(%[[FIRST]])
+  // CHECK-LABEL: ostrel.class sym @OutputPortTwoDrivers {
+  ostrel.class sym @OutputPortTwoDrivers {
+    // Written twice through its own reference: neither write is the port's
+    // value, so every read stays, whatever the order of reads and writes and
+    // even when both writes carry the same value.
+    // CHECK-NEXT: %q2 = ostrel.port.output sym @q2 : i32
+    // CHECK-NEXT: %[[A:.*]] = "test.value"() {first}
+    // CHECK-NEXT: %[[B:.*]] = "test.value"() {second}
+    // CHECK-NEXT: %[[R1:.*]] = ostrel.port.read %q2
+    // CHECK-NEXT: ostrel.port.write %q2, %[[A]]
+    // CHECK-NEXT: ostrel.port.write %q2, %[[B]]
+    // CHECK-NEXT: %[[R2:.*]] = ostrel.port.read %q2
+    // CHECK-NEXT: %same = ostrel.port.output sym @same : i32
+    // CHECK-NEXT: ostrel.port.write %same, %[[A]]
+    // CHECK-NEXT: %[[R3:.*]] = ostrel.port.read %same
+    // CHECK-NEXT: ostrel.port.write %same, %[[A]]
+    // CHECK-NEXT: "test.use"(%[[R1]], %[[R2]], %[[R3]])
+    // CHECK-NEXT: }
     %q2 = ostrel.port.output sym @q2 : i32
     %a = "test.value"() {first} : () -> i32
     %b = "test.value"() {second} : () -> i32
+    %r1 = ostrel.port.read %q2 : !ostrel.portref<out i32>
     ostrel.port.write %q2, %a : !ostrel.portref<out i32>
     ostrel.port.write %q2, %b : !ostrel.portref<out i32>
-    %r = ostrel.port.read %q2 : !ostrel.portref<out i32>
-    "test.use"(%r) : (i32) -> ()
+    %r2 = ostrel.port.read %q2 : !ostrel.portref<out i32>
+    %same = ostrel.port.output sym @same : i32
+    ostrel.port.write %same, %a : !ostrel.portref<out i32>
+    %r3 = ostrel.port.read %same : !ostrel.portref<out i32>
+    ostrel.port.write %same, %a : !ostrel.portref<out i32>
+    "test.use"(%r1, %r2, %r3) : (i32, i32, i32) -> ()
   }
 
   // CHECK-LABEL: ostrel.class sym @OutputPortReferenceWritten {
