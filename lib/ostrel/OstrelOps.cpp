@@ -345,7 +345,9 @@ void PathOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
 }
 
 /// A one-step path into a container instance of the enclosing scope is that
-/// instance's result.
+/// instance's result, when that result has the path's type: an instance of
+/// another unit, or one with an opaque result, would change what the path's
+/// users look up.
 LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
   ArrayAttr path = op.getPath();
   if (path.size() != 1)
@@ -358,7 +360,7 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
     return failure();
   auto instance = dyn_cast_or_null<ContainerInstanceOp>(
       scope.lookupInnerSym(step.getChild().getRootReference().getValue()));
-  if (!instance)
+  if (!instance || instance.getResult().getType() != op.getResult().getType())
     return failure();
   rewriter.replaceOp(op, instance.getResult());
   return success();
