@@ -514,7 +514,7 @@ class Ostrel_MethodOpBase<string mnemonic, list<Trait> traits>
       return parseMethodLikeOp<$cppClass>(parser, result);
     }
     ::llvm::LogicalResult $cppClass::verify() {
-      return verifyMethodSymbol(*this);
+      return verifyMethodLikeOp(*this);
     }
     void $cppClass::print(::mlir::OpAsmPrinter &printer) {
       printMethodLikeOp(*this, printer);

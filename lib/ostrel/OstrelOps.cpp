@@ -689,6 +689,53 @@ static LogicalResult verifyMethodSymbol(Operation *op) {
   return success();
 }
 
+/// The header is printed from the entry block's arguments and read back as
+/// the function type, so the two must agree; so must the attribute arrays
+/// kept per argument and per result. The words are those of MLIR's
+/// function operations.
+template <typename OpT> static LogicalResult verifyMethodSignature(OpT op) {
+  FunctionType type = op.getFunctionType();
+  unsigned numInputs = type.getNumInputs();
+  unsigned numResults = type.getNumResults();
+  if (ArrayAttr argAttrs = op.getArgAttrsAttr();
+      argAttrs && argAttrs.size() != numInputs)
+    return op.emitOpError()
+           << "expects argument attribute array to have the same number of "
+              "elements as the number of function arguments, got "
+           << argAttrs.size() << ", but expected " << numInputs;
+  if (ArrayAttr resAttrs = op.getResAttrsAttr();
+      resAttrs && resAttrs.size() != numResults)
+    return op.emitOpError()
+           << "expects result attribute array to have the same number of "
+              "elements as the number of function results, got "
+           << resAttrs.size() << ", but expected " << numResults;
+
+  // A method without a body is a header only.
+  Region &body = op.getBody();
+  if (body.empty())
+    return success();
+  Block &entry = body.front();
+  if (entry.getNumArguments() != numInputs)
+    return op.emitOpError("entry block must have ")
+           << numInputs << " arguments to match function signature";
+  for (auto [index, expected] : llvm::enumerate(type.getInputs())) {
+    Type argType = entry.getArgument(index).getType();
+    if (argType != expected)
+      return op.emitOpError("type of entry block argument #")
+             << index << '(' << argType
+             << ") must match the type of the corresponding argument in "
+                "function signature("
+             << expected << ')';
+  }
+  return success();
+}
+
+template <typename OpT> static LogicalResult verifyMethodLikeOp(OpT op) {
+  if (failed(verifyMethodSymbol(op)))
+    return failure();
+  return verifyMethodSignature(op);
+}
+
 /// Proposes the non-empty entries of `argNames` as the names of the entry
 /// block's arguments. Entries past the arguments or of another kind are
 /// ignored.
