@@ -11,6 +11,7 @@
 #include "support/ParsingUtils.h"
 
 #include "mlir/IR/Builders.h"
+#include "mlir/IR/Dominance.h"
 #include "mlir/IR/OpImplementation.h"
 #include "mlir/IR/PatternMatch.h"
 #include "llvm/ADT/StringExtras.h"
@@ -459,7 +460,9 @@ void OutputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
 /// to forward: with several drivers, none of them is the port's value. A
 /// read whose result is itself the written value (a write of what the port
 /// reads) keeps its place: the other reads take its value, and once it is
-/// the only read nothing is left to forward.
+/// the only read nothing is left to forward. A read where the written value
+/// is not visible (a write in a nested region of a value defined there)
+/// keeps its place too.
 LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
                                          PatternRewriter &rewriter) {
   Value port = op.getPort();
@@ -482,9 +485,11 @@ LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
   if (reads.empty() || !write)
     return failure();
   Value written = write.getValue();
+  DominanceInfo dominance;
   bool changed = false;
   for (PortReadOp read : reads) {
-    if (read.getResult() == written)
+    if (read.getResult() == written ||
+        !dominance.properlyDominates(written, read))
       continue;
     rewriter.replaceOp(read, written);
     changed = true;
@@ -518,8 +523,15 @@ LogicalResult InputWireOp::canonicalize(InputWireOp op,
   if (!write || write.getPort() != port)
     return failure();
   Value written = write.getValue();
-  // A wire driven by its own output has no other value to forward.
+  // A wire driven by its own output has no other value to forward. A value
+  // written in a nested region may be defined there, out of sight of the
+  // output's users.
   if (written == op.getOutput())
+    return failure();
+  DominanceInfo dominance;
+  if (!llvm::all_of(op.getOutput().getUsers(), [&](Operation *user) {
+        return dominance.properlyDominates(written, user);
+      }))
     return failure();
   rewriter.replaceAllUsesWith(op.getOutput(), written);
   rewriter.eraseOp(write);

@@ -49,6 +49,35 @@ ostrel.design @top {
     "test.use"(%r1, %r2, %r3) : (i32, i32, i32) -> ()
   }
 
+  // CHECK-LABEL: ostrel.class sym @OutputPortOutOfSight {
+  ostrel.class sym @OutputPortOutOfSight {
+    // The only write stands in a static block and writes a value defined
+    // there: the read outside cannot see it and stays.
+    // CHECK: ostrel.sblock (%[[A:.*]] : i32 = %{{.*}}) {
+    // CHECK-NEXT: ostrel.port.write %q5, %[[A]]
+    // CHECK: %[[R:.*]] = ostrel.port.read %q5
+    // CHECK: "test.use"(%[[R]])
+    %q5 = ostrel.port.output sym @q5 : i32
+    %x = "test.value"() : () -> i32
+    ostrel.sblock(%a : i32 = %x) {
+      ostrel.port.write %q5, %a : !ostrel.portref<out i32>
+    }
+    %r = ostrel.port.read %q5 : !ostrel.portref<out i32>
+    "test.use"(%r) : (i32) -> ()
+    // Read and written in one static block, whose body keeps SSA order: the
+    // read comes before the written value is defined and stays.
+    // CHECK: ostrel.sblock () {
+    // CHECK-NEXT: %[[R6:.*]] = ostrel.port.read %q6
+    // CHECK-NEXT: "test.use"(%[[R6]])
+    %q6 = ostrel.port.output sym @q6 : i32
+    ostrel.sblock() {
+      %r6 = ostrel.port.read %q6 : !ostrel.portref<out i32>
+      "test.use"(%r6) : (i32) -> ()
+      %v6 = "test.value"() : () -> i32
+      ostrel.port.write %q6, %v6 : !ostrel.portref<out i32>
+    }
+  }
+
   // CHECK-LABEL: ostrel.class sym @OutputPortReferenceWritten {
   ostrel.class sym @OutputPortReferenceWritten {
     // The reference written as a value into another port is no write of
@@ -158,7 +187,15 @@ ostrel.design @top {
     // CHECK-NEXT: ostrel.port.write %self, %self.out
     %self, %self.out = ostrel.wire.input @self : i32
     ostrel.port.write %self, %self.out : !ostrel.portref<in i32>
-    "test.use"(%twice.out, %rw.out, %r, %ro.out, %r2, %idle.out, %other.out, %self.out) : (i32, i32, i32, i32, i32, i32, i32, i32) -> ()
+    // Written in a static block with a value defined there, out of sight of
+    // the output's users.
+    // CHECK: %nested, %nested.out = ostrel.wire.input @nested
+    // CHECK: ostrel.port.write %nested
+    %nested, %nested.out = ostrel.wire.input @nested : i32
+    ostrel.sblock(%a : i32 = %v) {
+      ostrel.port.write %nested, %a : !ostrel.portref<in i32>
+    }
+    "test.use"(%twice.out, %rw.out, %r, %ro.out, %r2, %idle.out, %other.out, %self.out, %nested.out) : (i32, i32, i32, i32, i32, i32, i32, i32, i32) -> ()
   }
 
   // CHECK-LABEL: ostrel.class sym @OutputWireFolds {
