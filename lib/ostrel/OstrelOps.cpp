@@ -701,26 +701,31 @@ static LogicalResult verifyMethodSymbol(Operation *op) {
   return success();
 }
 
+/// The rule for the attribute array kept per argument or per result of a
+/// method; `kind` names which.
+static LogicalResult verifyAttrArraySize(Operation *op, ArrayAttr attrs,
+                                         unsigned expected, StringRef kind) {
+  if (!attrs || attrs.size() == expected)
+    return success();
+  return op->emitOpError() << "expects " << kind
+                           << " attribute array to have the same number of "
+                              "elements as the number of function "
+                           << kind << "s, got " << attrs.size()
+                           << ", but expected " << expected;
+}
+
 /// The header is printed from the entry block's arguments and read back as
 /// the function type, so the two must agree; so must the attribute arrays
-/// kept per argument and per result. The words are those of MLIR's
+/// kept per argument and per result. The messages are those of MLIR's
 /// function operations.
 template <typename OpT> static LogicalResult verifyMethodSignature(OpT op) {
   FunctionType type = op.getFunctionType();
   unsigned numInputs = type.getNumInputs();
-  unsigned numResults = type.getNumResults();
-  if (ArrayAttr argAttrs = op.getArgAttrsAttr();
-      argAttrs && argAttrs.size() != numInputs)
-    return op.emitOpError()
-           << "expects argument attribute array to have the same number of "
-              "elements as the number of function arguments, got "
-           << argAttrs.size() << ", but expected " << numInputs;
-  if (ArrayAttr resAttrs = op.getResAttrsAttr();
-      resAttrs && resAttrs.size() != numResults)
-    return op.emitOpError()
-           << "expects result attribute array to have the same number of "
-              "elements as the number of function results, got "
-           << resAttrs.size() << ", but expected " << numResults;
+  if (failed(verifyAttrArraySize(op, op.getArgAttrsAttr(), numInputs,
+                                 "argument")) ||
+      failed(verifyAttrArraySize(op, op.getResAttrsAttr(), type.getNumResults(),
+                                 "result")))
+    return failure();
 
   // A method without a body is a header only.
   Region &body = op.getBody();
