@@ -2,8 +2,8 @@
 //
 // Handles for the ostrel dialect and its sibling dialects. Register a handle
 // with a registry or load it into a context before using the dialect's
-// types, attributes and operations; the parser loads registered dialects on
-// its own.
+// types, attributes and operations; the parser and the type and attribute
+// constructors load registered dialects on their own.
 //
 //===----------------------------------------------------------------------===//
 

@@ -2,7 +2,10 @@
 //
 // The port and scope reference types of the ostrel dialect. Accessors of a
 // type expect a type of that kind; check it with the `ostrelTypeIsA...`
-// predicates first.
+// predicates first. The constructors load the ostrel dialect (and with it
+// quon and brell) into the context when it is not loaded yet, so a context
+// in which the dialects are only registered is enough. Loading changes the
+// context: in a context that other threads use, load the dialects first.
 //
 //===----------------------------------------------------------------------===//
 

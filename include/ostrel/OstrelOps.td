@@ -327,8 +327,9 @@ def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out"> {
   let summary = "An output port of a class or container";
   let description = [{
     Declares an output port carrying values of the given type and yields its
-    `out` reference. Canonicalisation forwards the value written to the port
-    to the reads of the port.
+    `out` reference. When the port is written exactly once through that
+    reference, canonicalisation forwards the written value to the reads of
+    the port.
 
     ```mlir
     %q = ostrel.port.output sym @q : i1
@@ -513,7 +514,7 @@ class Ostrel_MethodOpBase<string mnemonic, list<Trait> traits>
       return parseMethodLikeOp<$cppClass>(parser, result);
     }
     ::llvm::LogicalResult $cppClass::verify() {
-      return verifyMethodSymbol(*this);
+      return verifyMethodLikeOp(*this);
     }
     void $cppClass::print(::mlir::OpAsmPrinter &printer) {
       printMethodLikeOp(*this, printer);

@@ -3,6 +3,7 @@
 #include "ostrel-c/BrellAttributes.h"
 
 #include "brell/BrellAttributes.h"
+#include "brell/BrellDialect.h"
 
 #include "mlir/CAPI/IR.h"
 #include "mlir/CAPI/Support.h"
@@ -21,6 +22,9 @@ MlirTypeID brellInnerRefAttrGetTypeID() {
 MlirAttribute brellInnerRefAttrGet(MlirContext ctx, MlirStringRef moduleRef,
                                    MlirStringRef name) {
   MLIRContext *context = unwrap(ctx);
+  // An attribute of a dialect that is only registered has nothing to be
+  // uniqued in yet.
+  context->getOrLoadDialect<vantric::brell::BrellDialect>();
   return wrap(InnerRefAttr::get(StringAttr::get(context, unwrap(moduleRef)),
                                 StringAttr::get(context, unwrap(name))));
 }

@@ -2,6 +2,7 @@
 
 #include "ostrel-c/OstrelTypes.h"
 
+#include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelTypes.h"
 
 #include "mlir/CAPI/IR.h"
@@ -19,6 +20,13 @@ static_assert(static_cast<int>(OstrelDirectionOut) ==
                   static_cast<int>(Direction::Out),
               "direction values differ");
 
+/// `context`, with the ostrel dialect loaded: a type of a dialect that is
+/// only registered has nothing to be uniqued in yet.
+static MLIRContext *withOstrel(MLIRContext *context) {
+  context->getOrLoadDialect<OstrelDialect>();
+  return context;
+}
+
 //===----------------------------------------------------------------------===//
 // PortRefType
 //===----------------------------------------------------------------------===//
@@ -33,7 +41,7 @@ MlirTypeID ostrelPortRefTypeGetTypeID() {
 
 MlirType ostrelPortRefTypeGet(MlirType portType, OstrelDirection direction) {
   Type type = unwrap(portType);
-  return wrap(PortRefType::get(type.getContext(), type,
+  return wrap(PortRefType::get(withOstrel(type.getContext()), type,
                                static_cast<Direction>(direction)));
 }
 
@@ -63,13 +71,13 @@ MlirTypeID ostrelScopeRefTypeGetTypeID() {
 }
 
 MlirType ostrelScopeRefTypeGetOpaque(MlirContext ctx) {
-  return wrap(ScopeRefType::get(unwrap(ctx)));
+  return wrap(ScopeRefType::get(withOstrel(unwrap(ctx))));
 }
 
 MlirType ostrelScopeRefTypeGet(MlirContext ctx, MlirAttribute scopeRef) {
   if (mlirAttributeIsNull(scopeRef))
     return ostrelScopeRefTypeGetOpaque(ctx);
-  return wrap(ScopeRefType::get(unwrap(ctx),
+  return wrap(ScopeRefType::get(withOstrel(unwrap(ctx)),
                                 cast<brell::InnerRefAttr>(unwrap(scopeRef))));
 }
 

@@ -11,6 +11,7 @@
 #include "support/ParsingUtils.h"
 
 #include "mlir/IR/Builders.h"
+#include "mlir/IR/Dominance.h"
 #include "mlir/IR/OpImplementation.h"
 #include "mlir/IR/PatternMatch.h"
 #include "llvm/ADT/StringExtras.h"
@@ -356,7 +357,9 @@ void PathOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
 }
 
 /// A one-step path into a container instance of the enclosing scope is that
-/// instance's result.
+/// instance's result, when that result has the path's type: an instance of
+/// another unit, or one with an opaque result, would change what the path's
+/// users look up.
 LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
   ArrayAttr path = op.getPath();
   if (path.size() != 1)
@@ -369,7 +372,7 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
     return failure();
   auto instance = dyn_cast_or_null<ContainerInstanceOp>(
       scope.lookupInnerSym(step.getChild().getRootReference().getValue()));
-  if (!instance)
+  if (!instance || instance.getResult().getType() != op.getResult().getType())
     return failure();
   rewriter.replaceOp(op, instance.getResult());
   return success();
@@ -464,10 +467,13 @@ void OutputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
 }
 
 /// Forwards the value written to an output port to every read of the port.
-/// The write met last in use-list order wins. A read whose result is itself
-/// the written value (a write of what the port reads) keeps its place: the
-/// other reads take its value, and once it is the only read nothing is left
-/// to forward.
+/// Only a port with exactly one write through its own reference has a value
+/// to forward: with several drivers, none of them is the port's value. A
+/// read whose result is itself the written value (a write of what the port
+/// reads) keeps its place: the other reads take its value, and once it is
+/// the only read nothing is left to forward. A read where the written value
+/// is not visible (a write in a nested region of a value defined there)
+/// keeps its place too.
 LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
                                          PatternRewriter &rewriter) {
   Value port = op.getPort();
@@ -476,18 +482,25 @@ LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
   SmallVector<PortReadOp> reads;
   PortWriteOp write;
   for (Operation *user : port.getUsers()) {
-    if (auto read = dyn_cast<PortReadOp>(user))
+    if (auto read = dyn_cast<PortReadOp>(user)) {
       reads.push_back(read);
-    else if (auto candidate = dyn_cast<PortWriteOp>(user);
-             candidate && candidate.getPort() == port)
-      write = candidate;
+      continue;
+    }
+    auto candidate = dyn_cast<PortWriteOp>(user);
+    if (!candidate || candidate.getPort() != port)
+      continue;
+    if (write && write != candidate)
+      return failure();
+    write = candidate;
   }
   if (reads.empty() || !write)
     return failure();
   Value written = write.getValue();
+  DominanceInfo dominance;
   bool changed = false;
   for (PortReadOp read : reads) {
-    if (read.getResult() == written)
+    if (read.getResult() == written ||
+        !dominance.properlyDominates(written, read))
       continue;
     rewriter.replaceOp(read, written);
     changed = true;
@@ -522,8 +535,15 @@ LogicalResult InputWireOp::canonicalize(InputWireOp op,
   if (!write || write.getPort() != port)
     return failure();
   Value written = write.getValue();
-  // A wire driven by its own output has no other value to forward.
+  // A wire driven by its own output has no other value to forward. A value
+  // written in a nested region may be defined there, out of sight of the
+  // output's users.
   if (written == op.getOutput())
+    return failure();
+  DominanceInfo dominance;
+  if (!llvm::all_of(op.getOutput().getUsers(), [&](Operation *user) {
+        return dominance.properlyDominates(written, user);
+      }))
     return failure();
   rewriter.replaceAllUsesWith(op.getOutput(), written);
   rewriter.eraseOp(write);
@@ -691,6 +711,58 @@ static LogicalResult verifyMethodSymbol(Operation *op) {
       props[0].getSymVisibility().getValue() != "public")
     return op->emitOpError("requires its inner symbol to be one public name");
   return success();
+}
+
+/// The rule for the attribute array kept per argument or per result of a
+/// method; `kind` names which.
+static LogicalResult verifyAttrArraySize(Operation *op, ArrayAttr attrs,
+                                         unsigned expected, StringRef kind) {
+  if (!attrs || attrs.size() == expected)
+    return success();
+  return op->emitOpError() << "expects " << kind
+                           << " attribute array to have the same number of "
+                              "elements as the number of function "
+                           << kind << "s, got " << attrs.size()
+                           << ", but expected " << expected;
+}
+
+/// The header is printed from the entry block's arguments and read back as
+/// the function type, so the two must agree; so must the attribute arrays
+/// kept per argument and per result. The messages are those of MLIR's
+/// function operations.
+template <typename OpT> static LogicalResult verifyMethodSignature(OpT op) {
+  FunctionType type = op.getFunctionType();
+  unsigned numInputs = type.getNumInputs();
+  if (failed(verifyAttrArraySize(op, op.getArgAttrsAttr(), numInputs,
+                                 "argument")) ||
+      failed(verifyAttrArraySize(op, op.getResAttrsAttr(), type.getNumResults(),
+                                 "result")))
+    return failure();
+
+  // A method without a body is a header only.
+  Region &body = op.getBody();
+  if (body.empty())
+    return success();
+  Block &entry = body.front();
+  if (entry.getNumArguments() != numInputs)
+    return op.emitOpError("entry block must have ")
+           << numInputs << " arguments to match function signature";
+  for (auto [index, expected] : llvm::enumerate(type.getInputs())) {
+    Type argType = entry.getArgument(index).getType();
+    if (argType != expected)
+      return op.emitOpError("type of entry block argument #")
+             << index << '(' << argType
+             << ") must match the type of the corresponding argument in "
+                "function signature("
+             << expected << ')';
+  }
+  return success();
+}
+
+template <typename OpT> static LogicalResult verifyMethodLikeOp(OpT op) {
+  if (failed(verifyMethodSymbol(op)))
+    return failure();
+  return verifyMethodSignature(op);
 }
 
 /// Proposes the non-empty entries of `argNames` as the names of the entry

@@ -1,8 +1,9 @@
 //===- ostrel-capi.c - Exercises the C API --------------------------------===//
 //
-// Loads the dialects through their handles, builds the reference types,
-// parses and verifies a design file, and reports a verification error
-// through a diagnostic handler.
+// Loads the dialects through their handles, builds the reference types (also
+// in a context that only has the dialects registered), parses and verifies a
+// design file, and reports a verification error through a diagnostic
+// handler.
 //
 //===----------------------------------------------------------------------===//
 
@@ -78,6 +79,46 @@ static void testDialects(void) {
   // builtin, ostrel, quon, brell, tamb, pavix.
   printf("loaded dialects: %d\n", (int)mlirContextGetNumLoadedDialects(ctx));
   // CHECK-NEXT: loaded dialects: 6
+  mlirContextDestroy(ctx);
+}
+
+/// A context in which all five dialects are registered and none is loaded.
+static MlirContext createRegisteredContext(void) {
+  MlirDialectRegistry registry = mlirDialectRegistryCreate();
+  ostrelRegisterAllDialects(registry);
+  MlirContext ctx = mlirContextCreateWithRegistry(registry, false);
+  mlirDialectRegistryDestroy(registry);
+  return ctx;
+}
+
+// Each constructor loads its dialect into a context that has it registered
+// only; the ostrel dialect brings quon and brell along.
+// CHECK-LABEL: registered, not loaded
+static void testRegisteredNotLoaded(void) {
+  printf("registered, not loaded\n");
+  MlirContext ctx = createRegisteredContext();
+  printf("loaded dialects: %d\n", (int)mlirContextGetNumLoadedDialects(ctx));
+  // CHECK-NEXT: loaded dialects: 1
+  printType("port", ostrelPortRefTypeGet(mlirIntegerTypeGet(ctx, 32),
+                                         OstrelDirectionIn));
+  // CHECK-NEXT: port: !ostrel.portref<in i32>
+  printf("loaded dialects: %d\n", (int)mlirContextGetNumLoadedDialects(ctx));
+  // CHECK-NEXT: loaded dialects: 4
+  mlirContextDestroy(ctx);
+
+  ctx = createRegisteredContext();
+  printType("opaque", ostrelScopeRefTypeGetOpaque(ctx));
+  // CHECK-NEXT: opaque: !ostrel.scoperef
+  mlirContextDestroy(ctx);
+
+  ctx = createRegisteredContext();
+  MlirAttribute ref =
+      brellInnerRefAttrGet(ctx, mlirStringRefCreateFromCString("top"),
+                           mlirStringRefCreateFromCString("A"));
+  printf("brell only: %d\n", (int)mlirContextGetNumLoadedDialects(ctx));
+  // CHECK-NEXT: brell only: 2
+  printType("named", ostrelScopeRefTypeGet(ctx, ref));
+  // CHECK-NEXT: named: !ostrel.scoperef<@top::@A>
   mlirContextDestroy(ctx);
 }
 
@@ -185,6 +226,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   testDialects();
+  testRegisteredNotLoaded();
 
   // The example also computes with arith and keeps variables in memrefs.
   MlirDialectRegistry registry = mlirDialectRegistryCreate();

@@ -2,6 +2,9 @@
 
 ostrel.design @top {
   ostrel.container sym @Core {}
+  ostrel.container sym @Other {
+    %y = ostrel.port.output sym @y : i32
+  }
   ostrel.class sym @Adder {}
 
   // CHECK-LABEL: ostrel.class sym @Folds {
@@ -21,6 +24,37 @@ ostrel.design @top {
     %core2 = ostrel.container.instance @core2, <@top::@Core>
     %p = ostrel.path [#ostrel.step<child, @core2 : !ostrel.scoperef<@top::@Core>>]
     "test.use"(%p) : (!ostrel.scoperef<@top::@Core>) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @FoldsByType {
+  ostrel.class sym @FoldsByType {
+    // The instance's result has the path's type, though it names another
+    // unit than the instance's target: the users see the same type.
+    // CHECK: %core5 = ostrel.container.instance @core5, <@top::@Core> : !ostrel.scoperef<@top::@Other>
+    // CHECK-NOT: ostrel.path
+    // CHECK: ostrel.get_port %core5, @y
+    %core5 = ostrel.container.instance @core5, <@top::@Core> : !ostrel.scoperef<@top::@Other>
+    %p = ostrel.path [#ostrel.step<child, @core5 : !ostrel.scoperef<@top::@Other>>]
+    %y = ostrel.get_port %p, @y : !ostrel.scoperef<@top::@Other> -> !ostrel.portref<out i32>
+    "test.use"(%y) : (!ostrel.portref<out i32>) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @KeptTypes {
+  ostrel.class sym @KeptTypes {
+    // The step names an instance of another unit, or one whose result is
+    // opaque: its result would change the type the port accesses look in,
+    // so the paths stay and the output still verifies.
+    // CHECK: %[[OTHER:.*]] = ostrel.path [#ostrel.step<child, @core4 : !ostrel.scoperef<@top::@Other>>
+    // CHECK: ostrel.get_port %[[OTHER]], @y
+    // CHECK: %[[OPAQUE:.*]] = ostrel.path [#ostrel.step<child, @opaque : !ostrel.scoperef<@top::@Other>>
+    // CHECK: ostrel.get_port %[[OPAQUE]], @y
+    %core4 = ostrel.container.instance @core4, <@top::@Core>
+    %p = ostrel.path [#ostrel.step<child, @core4 : !ostrel.scoperef<@top::@Other>>]
+    %y = ostrel.get_port %p, @y : !ostrel.scoperef<@top::@Other> -> !ostrel.portref<out i32>
+    %opaque = ostrel.container.instance @opaque, <@top::@Other> : !ostrel.scoperef
+    %q = ostrel.path [#ostrel.step<child, @opaque : !ostrel.scoperef<@top::@Other>>]
+    %y2 = ostrel.get_port %q, @y : !ostrel.scoperef<@top::@Other> -> !ostrel.portref<out i32>
+    "test.use"(%y, %y2) : (!ostrel.portref<out i32>, !ostrel.portref<out i32>) -> ()
   }
 
   // CHECK-LABEL: ostrel.class sym @Kept {

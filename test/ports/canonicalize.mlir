@@ -17,19 +17,65 @@ ostrel.design @top {
     "test.use"(%r1, %r2) : (i32, i32) -> ()
   }
 
-  // CHECK-LABEL: ostrel.class sym @OutputPortLastWriteWins {
-  ostrel.class sym @OutputPortLastWriteWins {
-    // Uses are walked in use-list order, most recent use first: the write
-    // that appears first in the text is met last.
-    // CHECK: %[[FIRST:.*]] = "test.value"() {first}
-    // CHECK: "test.use"(%[[FIRST]])
+  // CHECK-LABEL: ostrel.class sym @OutputPortTwoDrivers {
+  ostrel.class sym @OutputPortTwoDrivers {
+    // Written twice through its own reference: neither write is the port's
+    // value, so every read stays, whatever the order of reads and writes and
+    // even when both writes carry the same value.
+    // CHECK-NEXT: %q2 = ostrel.port.output sym @q2 : i32
+    // CHECK-NEXT: %[[A:.*]] = "test.value"() {first}
+    // CHECK-NEXT: %[[B:.*]] = "test.value"() {second}
+    // CHECK-NEXT: %[[R1:.*]] = ostrel.port.read %q2
+    // CHECK-NEXT: ostrel.port.write %q2, %[[A]]
+    // CHECK-NEXT: ostrel.port.write %q2, %[[B]]
+    // CHECK-NEXT: %[[R2:.*]] = ostrel.port.read %q2
+    // CHECK-NEXT: %same = ostrel.port.output sym @same : i32
+    // CHECK-NEXT: ostrel.port.write %same, %[[A]]
+    // CHECK-NEXT: %[[R3:.*]] = ostrel.port.read %same
+    // CHECK-NEXT: ostrel.port.write %same, %[[A]]
+    // CHECK-NEXT: "test.use"(%[[R1]], %[[R2]], %[[R3]])
+    // CHECK-NEXT: }
     %q2 = ostrel.port.output sym @q2 : i32
     %a = "test.value"() {first} : () -> i32
     %b = "test.value"() {second} : () -> i32
+    %r1 = ostrel.port.read %q2 : !ostrel.portref<out i32>
     ostrel.port.write %q2, %a : !ostrel.portref<out i32>
     ostrel.port.write %q2, %b : !ostrel.portref<out i32>
-    %r = ostrel.port.read %q2 : !ostrel.portref<out i32>
+    %r2 = ostrel.port.read %q2 : !ostrel.portref<out i32>
+    %same = ostrel.port.output sym @same : i32
+    ostrel.port.write %same, %a : !ostrel.portref<out i32>
+    %r3 = ostrel.port.read %same : !ostrel.portref<out i32>
+    ostrel.port.write %same, %a : !ostrel.portref<out i32>
+    "test.use"(%r1, %r2, %r3) : (i32, i32, i32) -> ()
+  }
+
+  // CHECK-LABEL: ostrel.class sym @OutputPortOutOfSight {
+  ostrel.class sym @OutputPortOutOfSight {
+    // The only write stands in a static block and writes a value defined
+    // there: the read outside cannot see it and stays.
+    // CHECK: ostrel.sblock (%[[A:.*]] : i32 = %{{.*}}) {
+    // CHECK-NEXT: ostrel.port.write %q5, %[[A]]
+    // CHECK: %[[R:.*]] = ostrel.port.read %q5
+    // CHECK: "test.use"(%[[R]])
+    %q5 = ostrel.port.output sym @q5 : i32
+    %x = "test.value"() : () -> i32
+    ostrel.sblock(%a : i32 = %x) {
+      ostrel.port.write %q5, %a : !ostrel.portref<out i32>
+    }
+    %r = ostrel.port.read %q5 : !ostrel.portref<out i32>
     "test.use"(%r) : (i32) -> ()
+    // Read and written in one static block, whose body keeps SSA order: the
+    // read comes before the written value is defined and stays.
+    // CHECK: ostrel.sblock () {
+    // CHECK-NEXT: %[[R6:.*]] = ostrel.port.read %q6
+    // CHECK-NEXT: "test.use"(%[[R6]])
+    %q6 = ostrel.port.output sym @q6 : i32
+    ostrel.sblock() {
+      %r6 = ostrel.port.read %q6 : !ostrel.portref<out i32>
+      "test.use"(%r6) : (i32) -> ()
+      %v6 = "test.value"() : () -> i32
+      ostrel.port.write %q6, %v6 : !ostrel.portref<out i32>
+    }
   }
 
   // CHECK-LABEL: ostrel.class sym @OutputPortReferenceWritten {
@@ -141,7 +187,15 @@ ostrel.design @top {
     // CHECK-NEXT: ostrel.port.write %self, %self.out
     %self, %self.out = ostrel.wire.input @self : i32
     ostrel.port.write %self, %self.out : !ostrel.portref<in i32>
-    "test.use"(%twice.out, %rw.out, %r, %ro.out, %r2, %idle.out, %other.out, %self.out) : (i32, i32, i32, i32, i32, i32, i32, i32) -> ()
+    // Written in a static block with a value defined there, out of sight of
+    // the output's users.
+    // CHECK: %nested, %nested.out = ostrel.wire.input @nested
+    // CHECK: ostrel.port.write %nested
+    %nested, %nested.out = ostrel.wire.input @nested : i32
+    ostrel.sblock(%a : i32 = %v) {
+      ostrel.port.write %nested, %a : !ostrel.portref<in i32>
+    }
+    "test.use"(%twice.out, %rw.out, %r, %ro.out, %r2, %idle.out, %other.out, %self.out, %nested.out) : (i32, i32, i32, i32, i32, i32, i32, i32, i32) -> ()
   }
 
   // CHECK-LABEL: ostrel.class sym @OutputWireFolds {
