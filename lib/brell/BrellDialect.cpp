@@ -309,9 +309,9 @@ InnerRefAttr::fromSymbolRef(function_ref<InFlightDiagnostic()> emitError,
                     ref.getLeafReference());
 }
 
-LogicalResult
-InnerRefAttr::verify(function_ref<InFlightDiagnostic()> emitError,
-                     FlatSymbolRefAttr tableRef, StringAttr name) {
+LogicalResult InnerRefAttr::verify(function_ref<InFlightDiagnostic()> emitError,
+                                   FlatSymbolRefAttr tableRef,
+                                   StringAttr name) {
   // Neither part would have a textual form.
   if (!tableRef || tableRef.getValue().empty())
     return emitError() << "inner reference cannot have an empty table name";
