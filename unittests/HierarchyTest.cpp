@@ -6,10 +6,14 @@
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/SymbolTable.h"
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
 
 #include "gtest/gtest.h"
+
+#include <set>
+#include <string>
 
 using namespace mlir;
 using namespace vantric;
@@ -248,6 +252,71 @@ TEST_F(HierarchyTest, NamingStopsAtCycles) {
   llvm::raw_string_ostream os(text);
   module->print(os, OpPrintingFlags().assumeVerified());
   EXPECT_NE(text.find(".p.ref = ostrel.get_port"), std::string::npos) << text;
+}
+
+TEST_F(HierarchyTest, DesignsAreSymbolUsesOfTheirInnerReferences) {
+  auto module = parse(R"mlir(
+    ostrel.design @lib {
+      ostrel.class sym @A {}
+      ostrel.class sym @K {
+        ostrel.method @m(%x: i32) -> i32 {
+          ostrel.return %x : i32
+        }
+      }
+    }
+    ostrel.design @top {
+      ostrel.class sym @Top attributes {note = !ostrel.scoperef<@lib::@A>} {
+        %a = ostrel.instance @a, <@lib::@A>
+        %p = ostrel.path [#ostrel.step<child, @a : !ostrel.scoperef<@lib::@A>>]
+        ostrel.method @run(%s: !ostrel.scoperef<@lib::@A>, %x: i32) -> i32 {
+          %r = ostrel.call <@lib::@m>(%x) : (i32) -> i32
+          ostrel.return %r : i32
+        }
+      }
+    }
+  )mlir");
+  ASSERT_TRUE(module);
+  auto lib = SymbolTable::lookupNearestSymbolFrom<DesignOp>(
+      *module, StringAttr::get(&context, "lib"));
+  ASSERT_TRUE(lib);
+
+  // Every attribute holding a reference into @lib is a use of it: properties
+  // (instance target, path steps, callee, the method's function type) and
+  // discardable attributes alike, nested in types and attributes.
+  std::optional<SymbolTable::UseRange> uses =
+      SymbolTable::getSymbolUses(lib, *module);
+  ASSERT_TRUE(uses);
+  std::multiset<std::string> users;
+  for (const SymbolTable::SymbolUse &use : *uses)
+    users.insert(use.getUser()->getName().getStringRef().str());
+  EXPECT_EQ(users, (std::multiset<std::string>{
+                       "ostrel.call", "ostrel.class", "ostrel.instance",
+                       "ostrel.method", "ostrel.path"}));
+
+  // Renaming the design through MLIR's symbol table rewrites those uses.
+  SymbolTable symbols(*module);
+  ASSERT_TRUE(succeeded(symbols.rename(lib, "core")));
+  auto rootOf = [](Type type) {
+    return cast<ScopeRefType>(type).getScopeRef().getRoot().getValue();
+  };
+  auto top = findByInnerName<ClassOp>(*module, "Top");
+  auto inst = findFirst<InstanceOp>(*module);
+  auto path = findFirst<PathOp>(*module);
+  auto run = findByInnerName<MethodOp>(*module, "run");
+  auto call = findFirst<CallOp>(*module);
+  ASSERT_TRUE(top && inst && path && run && call);
+  EXPECT_EQ(rootOf(top->getAttrOfType<TypeAttr>("note").getValue()), "core");
+  EXPECT_EQ(inst.getTargetNameAttr().getRoot().getValue(), "core");
+  EXPECT_EQ(inst.getTargetNameAttr().getName().getValue(), "A");
+  EXPECT_EQ(rootOf(cast<PathStepAttr>(path.getPath()[0]).getType()), "core");
+  EXPECT_EQ(rootOf(run.getFunctionType().getInput(0)), "core");
+  EXPECT_EQ(call.getCalleeAttr().getRoot().getValue(), "core");
+  EXPECT_TRUE(SymbolTable::symbolKnownUseEmpty(StringAttr::get(&context, "lib"),
+                                               *module));
+  // MLIR's replacement leaves the types of values alone: the instance's
+  // result and the method's entry block argument still name @lib.
+  EXPECT_EQ(rootOf(inst.getResult().getType()), "lib");
+  EXPECT_EQ(rootOf(run.getBody().getArgument(0).getType()), "lib");
 }
 
 using HierarchyDeathTest = HierarchyTest;

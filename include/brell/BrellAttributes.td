@@ -64,24 +64,36 @@ def InnerRefAttr : Brell_Attr<"InnerRef", "inner_ref"> {
   let summary = "A reference to an inner symbol: `<@table::@name>`";
   let description = [{
     The first name is the symbol of an inner-symbol table, the second the
-    inner symbol defined inside it.
+    inner symbol defined inside it. The table part is held as a symbol
+    reference, so that MLIR's symbol-use walks see it: a table referenced
+    this way counts as used, and renaming the table through MLIR's symbol
+    utilities updates the reference.
 
     ```mlir
     %a = ostrel.instance @a, <@top::@Adder>
     ```
   }];
-  let parameters = (ins "::mlir::StringAttr":$moduleRef,
+  let parameters = (ins "::mlir::FlatSymbolRefAttr":$tableRef,
                         "::mlir::StringAttr":$name);
   let builders = [
     AttrBuilderWithInferredContext<(ins "::mlir::StringAttr":$module,
                                         "::mlir::StringAttr":$name), [{
-      return $_get(module.getContext(), module, name);
+      return $_get(module.getContext(),
+                   ::mlir::FlatSymbolRefAttr::get(module), name);
     }]>
   ];
   let hasCustomAssemblyFormat = 1;
+  let genVerifyDecl = 1;
   let extraClassDeclaration = [{
     /// The name of the inner-symbol table, the `@table` part.
+    ::mlir::StringAttr getModuleRef() const { return getTableRef().getAttr(); }
     ::mlir::StringAttr getRoot() const { return getModuleRef(); }
+
+    /// The reference `@table::@name` spells, or null after reporting through
+    /// `emitError` when it has another shape or an empty part.
+    static InnerRefAttr
+    fromSymbolRef(::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+                  ::mlir::SymbolRefAttr ref);
   }];
 }
 

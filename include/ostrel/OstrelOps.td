@@ -264,6 +264,7 @@ def GetPortOp : Ostrel_Op<"get_port", [
     $scope `,` $portSymbol `:` qualified(type($scope)) `->`
     qualified(type($result)) attr-dict
   }];
+  let hasVerifier = 1;
   let builders = [
     OpBuilder<(ins "::mlir::Value":$scope, "::mlir::StringAttr":$portName,
                    "::mlir::Type":$valueType,
@@ -486,6 +487,7 @@ def GetVarOp : Ostrel_Op<"get_var", [
     $scope `,` $varName attr-dict `:` qualified(type($scope)) `->`
     type($result)
   }];
+  let hasVerifier = 1;
   let extraClassDeclaration = [{
     /// The variable this operation refers to, or null when the scope does
     /// not resolve or holds no variable of that name directly in its body.

@@ -20,6 +20,35 @@ using namespace vantric::brell;
 #include "brell/BrellOpInterfaces.cpp.inc"
 
 //===----------------------------------------------------------------------===//
+// Construction shared by the parser and the bytecode reader
+//===----------------------------------------------------------------------===//
+
+/// The inner symbol of the common case: `name`, public, on field 0. Checked
+/// like every other symbol, so that an empty name is reported.
+static InnerSymAttr
+getPlainInnerSym(function_ref<InFlightDiagnostic()> emitError,
+                 StringAttr name) {
+  MLIRContext *ctx = name.getContext();
+  auto prop = InnerSymPropertiesAttr::getChecked(
+      emitError, ctx, name, 0, StringAttr::get(ctx, "public"));
+  if (!prop)
+    return {};
+  return InnerSymAttr::get(ctx, {prop});
+}
+
+/// An inner symbol keeps its properties in field order, whatever order the
+/// text or the file lists them in: the verifier's check for a repeated field
+/// relies on it, and the printed form reads back the same.
+static InnerSymAttr
+getInnerSymInFieldOrder(MLIRContext *ctx,
+                        MutableArrayRef<InnerSymPropertiesAttr> props) {
+  llvm::sort(props, [](InnerSymPropertiesAttr a, InnerSymPropertiesAttr b) {
+    return a.getFieldID() < b.getFieldID();
+  });
+  return InnerSymAttr::get(ctx, props);
+}
+
+//===----------------------------------------------------------------------===//
 // Bytecode
 //===----------------------------------------------------------------------===//
 
@@ -51,19 +80,20 @@ struct BrellBytecodeInterface : public BytecodeDialectInterface {
       if (failed(reader.readAttribute(module)) ||
           failed(reader.readAttribute(name)))
         return {};
-      return InnerRefAttr::get(module, name);
+      return InnerRefAttr::getChecked([&] { return reader.emitError(); },
+                                      module, name);
     }
     case kInnerSymPlain: {
       StringAttr name;
       if (failed(reader.readAttribute(name)))
         return {};
-      return InnerSymAttr::get(name);
+      return getPlainInnerSym([&] { return reader.emitError(); }, name);
     }
     case kInnerSym: {
       SmallVector<InnerSymPropertiesAttr> props;
       if (failed(reader.readAttributes(props)))
         return {};
-      return InnerSymAttr::get(ctx, props);
+      return getInnerSymInFieldOrder(ctx, props);
     }
     case kInnerSymProperties: {
       StringAttr name, visibility;
@@ -220,14 +250,8 @@ static Attribute parseInnerSymBody(AsmParser &parser) {
   MLIRContext *ctx = parser.getContext();
   StringAttr name;
   SMLoc loc = parser.getCurrentLocation();
-  if (succeeded(parser.parseOptionalSymbolName(name))) {
-    auto prop = InnerSymPropertiesAttr::getChecked(
-        [&] { return parser.emitError(loc); }, ctx, name, 0,
-        StringAttr::get(ctx, "public"));
-    if (!prop)
-      return {};
-    return InnerSymAttr::get(ctx, {prop});
-  }
+  if (succeeded(parser.parseOptionalSymbolName(name)))
+    return getPlainInnerSym([&] { return parser.emitError(loc); }, name);
 
   SmallVector<InnerSymPropertiesAttr> props;
   auto parseElement = [&]() -> ParseResult {
@@ -240,10 +264,7 @@ static Attribute parseInnerSymBody(AsmParser &parser) {
   if (parser.parseCommaSeparatedList(AsmParser::Delimiter::Square, parseElement,
                                      " in inner symbol property list"))
     return {};
-  llvm::sort(props, [](InnerSymPropertiesAttr a, InnerSymPropertiesAttr b) {
-    return a.getFieldID() < b.getFieldID();
-  });
-  return InnerSymAttr::get(ctx, props);
+  return getInnerSymInFieldOrder(ctx, props);
 }
 
 Attribute InnerSymAttr::parse(AsmParser &parser, Type) {
@@ -276,16 +297,35 @@ void InnerSymAttr::print(AsmPrinter &printer) const {
 // InnerRefAttr
 //===----------------------------------------------------------------------===//
 
+InnerRefAttr
+InnerRefAttr::fromSymbolRef(function_ref<InFlightDiagnostic()> emitError,
+                            SymbolRefAttr ref) {
+  if (ref.getNestedReferences().size() != 1) {
+    emitError() << "expected @outer::@inner format";
+    return {};
+  }
+  return getChecked(emitError, ref.getContext(),
+                    FlatSymbolRefAttr::get(ref.getRootReference()),
+                    ref.getLeafReference());
+}
+
+LogicalResult InnerRefAttr::verify(function_ref<InFlightDiagnostic()> emitError,
+                                   FlatSymbolRefAttr tableRef,
+                                   StringAttr name) {
+  // Neither part would have a textual form.
+  if (!tableRef || tableRef.getValue().empty())
+    return emitError() << "inner reference cannot have an empty table name";
+  if (!name || name.getValue().empty())
+    return emitError() << "inner reference cannot have an empty inner name";
+  return success();
+}
+
 Attribute InnerRefAttr::parse(AsmParser &parser, Type) {
   SymbolRefAttr ref;
   SMLoc loc = parser.getCurrentLocation();
   if (parser.parseLess() || parser.parseAttribute(ref) || parser.parseGreater())
     return {};
-  if (ref.getNestedReferences().size() != 1) {
-    parser.emitError(loc, "expected @outer::@inner format");
-    return {};
-  }
-  return InnerRefAttr::get(ref.getRootReference(), ref.getLeafReference());
+  return fromSymbolRef([&] { return parser.emitError(loc); }, ref);
 }
 
 void InnerRefAttr::print(AsmPrinter &printer) const {

@@ -164,6 +164,10 @@ LogicalResult PathStepAttr::verify(function_ref<InFlightDiagnostic()> emitError,
   if (direction == PathDirection::Parent && child)
     return emitError()
            << "ostrel.step 'parent' may not specify an instance name";
+  // An empty name has no textual form.
+  if (child && child.getValue().empty())
+    return emitError()
+           << "ostrel.step 'child' may not specify an empty instance name";
   if (!isa_and_nonnull<ScopeRefType>(type))
     return emitError() << "ostrel.step type must be an !ostrel.scoperef type";
   return success();

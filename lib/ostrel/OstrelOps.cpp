@@ -402,6 +402,15 @@ static InnerRefAttr getScopeRefOf(Value scope) {
   return type ? type.getScopeRef() : InnerRefAttr();
 }
 
+/// Checks the name an access looks up in its scope (`what` says what it
+/// names): an empty name has no textual form.
+static LogicalResult verifyAccessName(Operation *op, FlatSymbolRefAttr name,
+                                      StringRef what) {
+  if (name && name.getValue().empty())
+    return op->emitOpError("requires a non-empty ") << what << " name";
+  return success();
+}
+
 /// The type held by a `TypeAttr` property, null when the property is unset
 /// (an operation that has not passed its own verification yet).
 static Type getHeldType(TypeAttr attr) {
@@ -603,6 +612,10 @@ LogicalResult GetPortOp::verifyInnerRefs(InnerRefNamespace &ns) {
   return success();
 }
 
+LogicalResult GetPortOp::verify() {
+  return verifyAccessName(*this, getPortSymbolAttr(), "port");
+}
+
 void GetPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   setDerivedName(setNameFn, getResult());
 }
@@ -640,6 +653,10 @@ LogicalResult GetVarOp::verifyInnerRefs(InnerRefNamespace &ns) {
            << getResult().getType() << ") must match variable type (" << varType
            << ")";
   return success();
+}
+
+LogicalResult GetVarOp::verify() {
+  return verifyAccessName(*this, getVarNameAttr(), "variable");
 }
 
 void GetVarOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {

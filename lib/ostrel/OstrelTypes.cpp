@@ -38,12 +38,11 @@ Type ScopeRefType::parse(AsmParser &parser) {
   SymbolRefAttr ref;
   if (parser.parseAttribute(ref) || parser.parseGreater())
     return {};
-  if (ref.getNestedReferences().size() != 1) {
-    parser.emitError(loc, "expected @outer::@inner format");
+  auto scopeRef =
+      InnerRefAttr::fromSymbolRef([&] { return parser.emitError(loc); }, ref);
+  if (!scopeRef)
     return {};
-  }
-  return get(ctx,
-             InnerRefAttr::get(ref.getRootReference(), ref.getLeafReference()));
+  return get(ctx, scopeRef);
 }
 
 void ScopeRefType::print(AsmPrinter &printer) const {

@@ -11,6 +11,14 @@
       Makes field J of entry ENTRY refer to the attribute of field I.
   damage.py set-property IN OUT ENTRY LAYOUT I INDEX
       Makes field I of entry ENTRY refer to attribute number INDEX.
+  damage.py replace-string IN OUT OLD NEW
+      Replaces the string OLD of the string section by NEW (which may be
+      empty): every attribute spelled with OLD now reads NEW, also where the
+      text parser would not accept it.
+  damage.py reverse-inner-sym-fields IN OUT
+      Reverses the list of properties of every brell inner symbol written
+      with its own list (not a single public name), so that the file lists
+      its fields out of order.
   damage.py sweep TOOL IN MODE [SECTION...]
       Runs TOOL on every damaged variant of IN (MODE truncate: every prefix
       that still holds the magic number; MODE flip: every byte after the
@@ -25,7 +33,14 @@ import sys
 import tempfile
 
 MAGIC = b"ML\xefR"
+STRING_SECTION = 0
+DIALECT_SECTION = 1
+ATTR_TYPE_SECTION = 2
+ATTR_TYPE_OFFSET_SECTION = 3
 PROPERTIES_SECTION = 8
+ALIGNMENT_BYTE = 0xCB
+# The brell dialect's kind code of an inner symbol with a list of properties.
+BRELL_INNER_SYM_LIST = 2
 
 
 def read_varint(data, pos):
@@ -53,18 +68,96 @@ def header_end(data):
     return data.index(b"\x00", pos) + 1  # producer string
 
 
-def sections(data):
-    """Yields (id, start, end) of each section's contents."""
+def section_headers(data):
+    """Yields (id, alignment or None, start, end) of each section."""
     pos = header_end(data)
     while pos < len(data):
         code = data[pos]
         length, pos = read_varint(data, pos + 1)
+        alignment = None
         if code & 0x80:
             alignment, pos = read_varint(data, pos)
             while pos % alignment:
                 pos += 1
-        yield code & 0x7F, pos, pos + length
+        yield code & 0x7F, alignment, pos, pos + length
         pos += length
+
+
+def sections(data):
+    """Yields (id, start, end) of each section's contents."""
+    for section, _, start, end in section_headers(data):
+        yield section, start, end
+
+
+def split_file(data):
+    """The header and a dictionary of [alignment, contents] by section id,
+    in file order."""
+    return data[:header_end(data)], {
+        section: [alignment, data[start:end]]
+        for section, alignment, start, end in section_headers(data)}
+
+
+def join_file(header, parts):
+    """The inverse of split_file, with the padding of aligned sections
+    recomputed for their new places."""
+    out = bytearray(header)
+    for section, (alignment, contents) in parts.items():
+        out.append(section | (0x80 if alignment else 0))
+        out += encode_varint(len(contents))
+        if alignment:
+            out += encode_varint(alignment)
+            while len(out) % alignment:
+                out.append(ALIGNMENT_BYTE)
+        out += contents
+    return bytes(out)
+
+
+def read_strings(contents):
+    """The strings of a string section: a count, the sizes (last string
+    first, each with its terminating null), then the data at the end."""
+    count, pos = read_varint(contents, 0)
+    strings, end = [], len(contents)
+    for _ in range(count):
+        size, pos = read_varint(contents, pos)
+        strings.append(contents[end - size:end - 1])
+        end -= size
+    strings.reverse()
+    return strings
+
+
+def write_strings(strings):
+    return (encode_varint(len(strings)) +
+            b"".join(encode_varint(len(s) + 1) for s in reversed(strings)) +
+            b"".join(s + b"\0" for s in strings))
+
+
+def dialect_names(contents, strings):
+    """The names of the dialects in the dialect section, by index."""
+    count, pos = read_varint(contents, 0)
+    names = []
+    for _ in range(count):
+        value, pos = read_varint(contents, pos)
+        names.append(strings[value >> 1])
+        if value & 1:  # a nested section with the dialect's version
+            length, pos = read_varint(contents, pos + 1)
+            pos += length
+    return names
+
+
+def attribute_entries(offsets, dialects):
+    """Yields (dialect name, has a custom encoding, start, end) of each
+    attribute in the attribute section, from the offset section."""
+    count, pos = read_varint(offsets, 0)
+    _, pos = read_varint(offsets, pos)  # the number of types
+    offset = 0
+    while count:
+        dialect, pos = read_varint(offsets, pos)
+        entries, pos = read_varint(offsets, pos)
+        for _ in range(entries):
+            value, pos = read_varint(offsets, pos)
+            yield dialects[dialect], value & 1, offset, offset + (value >> 1)
+            offset += value >> 1
+        count -= entries
 
 
 def rewrite_properties(data, entry, fn):
@@ -140,6 +233,46 @@ def set_property(data, entry, layout, i, index):
     return rewrite_properties(data, entry, fn)
 
 
+def replace_string(data, old, new):
+    header, parts = split_file(data)
+    contents = parts[STRING_SECTION][1]
+    strings = read_strings(contents)
+    if old not in strings:
+        sys.exit("no string %r" % old)
+    parts[STRING_SECTION][1] = write_strings(
+        [new if s == old else s for s in strings])
+    return join_file(header, parts)
+
+
+def reverse_inner_sym_fields(data):
+    header, parts = split_file(data)
+    strings = read_strings(parts[STRING_SECTION][1])
+    dialects = dialect_names(parts[DIALECT_SECTION][1], strings)
+    contents = bytearray(parts[ATTR_TYPE_SECTION][1])
+    changed = 0
+    for dialect, custom, start, end in attribute_entries(
+            parts[ATTR_TYPE_OFFSET_SECTION][1], dialects):
+        if dialect != b"brell" or not custom:
+            continue
+        kind, pos = read_varint(contents, start)
+        if kind != BRELL_INNER_SYM_LIST:
+            continue
+        # The count, then one attribute index per property: reversing the
+        # encoded indices keeps the entry's size.
+        count, pos = read_varint(contents, pos)
+        fields = []
+        for _ in range(count):
+            _, next_pos = read_varint(contents, pos)
+            fields.append(bytes(contents[pos:next_pos]))
+            pos = next_pos
+        contents[pos - sum(map(len, fields)):pos] = b"".join(reversed(fields))
+        changed += 1
+    if not changed:
+        sys.exit("no inner symbol with a list of properties")
+    parts[ATTR_TYPE_SECTION][1] = bytes(contents)
+    return join_file(header, parts)
+
+
 def sweep(tool, data, mode, section_ids):
     if mode == "truncate":
         variants = [data[:size] for size in range(len(MAGIC), len(data))]
@@ -200,6 +333,10 @@ def main(argv):
     elif command == "set-property":
         result = set_property(data, int(argv[4]), argv[5], int(argv[6]),
                               int(argv[7]))
+    elif command == "replace-string":
+        result = replace_string(data, argv[4].encode(), argv[5].encode())
+    elif command == "reverse-inner-sym-fields":
+        result = reverse_inner_sym_fields(data)
     else:
         sys.exit("unknown command " + command)
     with open(argv[3], "wb") as f:
