@@ -21,8 +21,9 @@ MLIR_CAPI_EXPORTED bool brellAttributeIsAInnerRefAttr(MlirAttribute attr);
 /// The TypeID of inner references.
 MLIR_CAPI_EXPORTED MlirTypeID brellInnerRefAttrGetTypeID(void);
 
-/// The inner reference `<@moduleRef::@name>`. Loads the brell dialect into
-/// `ctx` when it is not loaded yet; see ostrel-c/OstrelTypes.h on threads.
+/// The inner reference `<@moduleRef::@name>`, or a null attribute when
+/// either name is empty. Loads the brell dialect into `ctx` when it is not
+/// loaded yet; see ostrel-c/OstrelTypes.h on threads.
 MLIR_CAPI_EXPORTED MlirAttribute brellInnerRefAttrGet(MlirContext ctx,
                                                       MlirStringRef moduleRef,
                                                       MlirStringRef name);

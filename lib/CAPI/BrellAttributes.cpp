@@ -21,6 +21,9 @@ MlirTypeID brellInnerRefAttrGetTypeID() {
 
 MlirAttribute brellInnerRefAttrGet(MlirContext ctx, MlirStringRef moduleRef,
                                    MlirStringRef name) {
+  // An inner reference names both parts.
+  if (moduleRef.length == 0 || name.length == 0)
+    return {nullptr};
   MLIRContext *context = unwrap(ctx);
   // An attribute of a dialect that is only registered has nothing to be
   // uniqued in yet.

@@ -296,7 +296,8 @@ InnerRefAttr vantric::brell::detail::getInnerRefTo(Operation *op) {
   auto tableName =
       tableOp->getAttrOfType<StringAttr>(SymbolTable::getSymbolAttrName());
   StringAttr innerName = InnerSymbolTable::getInnerSymbol(op);
-  if (!tableName || !innerName)
+  // An empty name has no reference (the attribute rejects it).
+  if (!tableName || !innerName || tableName.empty() || innerName.empty())
     return {};
   return InnerRefAttr::get(tableName, innerName);
 }

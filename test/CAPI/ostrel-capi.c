@@ -178,6 +178,13 @@ static void testScopeRefType(MlirContext ctx) {
                             mlirStringRefCreateFromCString("top")));
   EXPECT(mlirStringRefEqual(brellInnerRefAttrGetName(back),
                             mlirStringRefCreateFromCString("Adder")));
+  // A reference with an empty part has no textual form: none is made.
+  EXPECT(mlirAttributeIsNull(
+      brellInnerRefAttrGet(ctx, mlirStringRefCreateFromCString(""),
+                           mlirStringRefCreateFromCString("Adder"))));
+  EXPECT(mlirAttributeIsNull(
+      brellInnerRefAttrGet(ctx, mlirStringRefCreateFromCString("top"),
+                           mlirStringRefCreateFromCString(""))));
   // Only the opaque scope reference is opaque.
   EXPECT(!ostrelIsOpaqueScopeRefType(mlirIntegerTypeGet(ctx, 32)));
 }
