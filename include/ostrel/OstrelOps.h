@@ -32,6 +32,17 @@ namespace vantric::ostrel {
 /// under a name ending in ".token"). Ports, wires and variables never carry
 /// one.
 bool isTokenType(mlir::Type type);
+
+namespace detail {
+/// Prints `op`'s attribute dictionary as `attr-dict` does for a syntax that
+/// writes every property elsewhere, except the set ones in `shownProps`,
+/// which go into the dictionary: its discardable attributes and those
+/// properties, in name order. Unlike printing `op->getAttrs()`, it uniques
+/// no dictionary of the properties.
+void printAttrDict(mlir::OpAsmPrinter &printer, mlir::Operation *op,
+                   llvm::ArrayRef<mlir::NamedAttribute> shownProps = {},
+                   bool withKeyword = false);
+} // namespace detail
 } // namespace vantric::ostrel
 
 #define GET_OP_CLASSES

@@ -50,6 +50,23 @@ def Ostrel_DataType
     : Type<CPred<"!::vantric::ostrel::isTokenType($_self)">,
            "any non-token type">;
 
+// The print hook of an operation whose declared syntax ends in `attr-dict`.
+// The printer generated from the syntax materialises every property as an
+// attribute only to leave most of them out again, which uniques one new
+// dictionary per printed operation; `printCompact`, next to the operation's
+// other hooks, writes the same text from the properties and the discardable
+// attributes. The round-trip tests hold the two to the same syntax.
+defvar CompactPrintDecl = [{
+  static ::mlir::OperationName::PrintAssemblyFn getPrintAssemblyFn() {
+    return [](::mlir::Operation *op, ::mlir::OpAsmPrinter &printer,
+              ::llvm::StringRef defaultDialect) {
+      printOpName(op, printer, defaultDialect);
+      ::llvm::cast<ConcreteOpType>(op).printCompact(printer);
+    };
+  }
+  void printCompact(::mlir::OpAsmPrinter &printer);
+}];
+
 //===----------------------------------------------------------------------===//
 // Design
 //===----------------------------------------------------------------------===//
@@ -74,6 +91,7 @@ def DesignOp : Ostrel_Op<"design", [
   let arguments = (ins SymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$body);
   let assemblyFormat = "$sym_name attr-dict-with-keyword $body";
+  let extraClassDeclaration = CompactPrintDecl;
   let hasVerifier = 1;
 }
 
@@ -105,6 +123,7 @@ def ClassOp : Ostrel_Op<"class", [
   let assemblyFormat = [{
     ($name^)? `sym` $inner_sym attr-dict-with-keyword $body
   }];
+  let extraClassDeclaration = CompactPrintDecl;
 }
 
 def ContainerOp : Ostrel_Op<"container", [
@@ -133,6 +152,7 @@ def ContainerOp : Ostrel_Op<"container", [
     ($name^)? `sym` $inner_sym (`top_level` $isTopLevel^)?
     attr-dict-with-keyword $body
   }];
+  let extraClassDeclaration = CompactPrintDecl;
   let skipDefaultBuilders = 1;
   let builders = [
     OpBuilder<(ins "::llvm::StringRef":$innerSym, "bool":$isTopLevel,
@@ -174,7 +194,7 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
             innerSym, targetName);
     }]>
   ];
-  let extraClassDeclaration = [{
+  let extraClassDeclaration = CompactPrintDecl # [{
     /// The instantiated unit, or null when the target is missing or is not
     /// a }] # targetOp # [{.
     }] # targetOp # [{ }] # targetGetter # [{(
@@ -182,6 +202,11 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
     /// The instantiated unit as a plain operation; null as above.
     ::mlir::Operation *getReferencedModule(
         const ::vantric::brell::InnerRefNamespace &ns);
+  }];
+  let extraClassDefinition = [{
+    void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
+      printInstanceOp(*this, printer);
+    }
   }];
 }
 
@@ -237,6 +262,7 @@ def PathOp : Ostrel_Op<"path", [
   let arguments = (ins PathStepArrayAttr:$path);
   let results = (outs Ostrel_ScopeRefType:$result);
   let assemblyFormat = "custom<PathSteps>($path) attr-dict";
+  let extraClassDeclaration = CompactPrintDecl;
   let hasCanonicalizeMethod = 1;
 }
 
@@ -275,7 +301,7 @@ def GetPortOp : Ostrel_Op<"get_port", [
             scope, portName.getValue());
     }]>
   ];
-  let extraClassDeclaration = [{
+  let extraClassDeclaration = CompactPrintDecl # [{
     /// The port this operation refers to, or a null handle when the scope
     /// does not resolve or holds no port of that name directly in its body.
     PortOpInterface getPort(const ::vantric::brell::InnerRefNamespace &ns);
@@ -303,10 +329,15 @@ class Ostrel_PortDeclOp<string mnemonic, string direction,
   let results = (outs Ostrel_PortRefType:$port);
   let assemblyFormat = "($name^)? `sym` $inner_sym `:` $type attr-dict";
   let hasVerifier = 1;
-  let extraClassDeclaration = [{
+  let extraClassDeclaration = CompactPrintDecl # [{
     /// The fixed direction of the port's reference.
     static ::vantric::ostrel::Direction getPortDirection() {
       return ::vantric::ostrel::Direction::}] # direction # [{;
+    }
+  }];
+  let extraClassDefinition = [{
+    void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
+      printPortDeclOp(*this, printer);
     }
   }];
 }
@@ -349,7 +380,7 @@ class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = []>
         # traits> {
   let arguments = (ins InnerSymProp:$inner_sym, OptionalAttr<StrAttr>:$name);
   let hasCanonicalizeMethod = 1;
-  let extraClassDeclaration = [{
+  let extraClassDeclaration = CompactPrintDecl # [{
     /// The fixed direction of the wire's reference.
     static ::vantric::ostrel::Direction getPortDirection() {
       return ::vantric::ostrel::Direction::}] # direction # [{;
@@ -465,6 +496,7 @@ def VarOp : Ostrel_Op<"var", [InnerSymbolOpInterface]> {
   let arguments = (ins InnerSymProp:$inner_sym,
                        TypeAttrBase<"::mlir::MemRefType", "any memref type">:$type);
   let assemblyFormat = "$inner_sym `:` $type attr-dict";
+  let extraClassDeclaration = CompactPrintDecl;
 }
 
 def GetVarOp : Ostrel_Op<"get_var", [
@@ -488,7 +520,7 @@ def GetVarOp : Ostrel_Op<"get_var", [
     type($result)
   }];
   let hasVerifier = 1;
-  let extraClassDeclaration = [{
+  let extraClassDeclaration = CompactPrintDecl # [{
     /// The variable this operation refers to, or null when the scope does
     /// not resolve or holds no variable of that name directly in its body.
     VarOp getVar(const ::vantric::brell::InnerRefNamespace &ns);
@@ -622,7 +654,7 @@ def CallOp : Ostrel_Op<"call", [
   let assemblyFormat = [{
     $callee `(` $operands `)` attr-dict `:` functional-type($operands, results)
   }];
-  let extraClassDeclaration = [{
+  let extraClassDeclaration = CompactPrintDecl # [{
     /// The called method, or null when the callee names nothing or an
     /// operation other than an `ostrel.method`.
     MethodOp getTarget(const ::vantric::brell::InnerRefNamespace &ns);

@@ -138,6 +138,32 @@ static void setDerivedName(OpAsmSetValueNameFn setNameFn, Value value) {
 }
 
 //===----------------------------------------------------------------------===//
+// Attribute dictionaries
+//===----------------------------------------------------------------------===//
+
+void vantric::ostrel::detail::printAttrDict(OpAsmPrinter &printer,
+                                            Operation *op,
+                                            ArrayRef<NamedAttribute> shownProps,
+                                            bool withKeyword) {
+  // With properties, the raw dictionary holds the discardable attributes.
+  ArrayRef<NamedAttribute> attrs = op->getRawDictionaryAttrs().getValue();
+  SmallVector<NamedAttribute> merged;
+  if (llvm::any_of(shownProps, [](NamedAttribute prop) {
+        return static_cast<bool>(prop.getValue());
+      })) {
+    merged.assign(attrs.begin(), attrs.end());
+    for (NamedAttribute prop : shownProps)
+      if (prop.getValue())
+        merged.insert(llvm::lower_bound(merged, prop), prop);
+    attrs = merged;
+  }
+  if (withKeyword)
+    printer.printOptionalAttrDictWithKeyword(attrs);
+  else
+    printer.printOptionalAttrDict(attrs);
+}
+
+//===----------------------------------------------------------------------===//
 // Design hierarchy
 //===----------------------------------------------------------------------===//
 
@@ -151,6 +177,14 @@ LogicalResult DesignOp::verify() {
   return success();
 }
 
+void DesignOp::printCompact(OpAsmPrinter &printer) {
+  printer << ' ';
+  printer.printSymbolName(getSymName());
+  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
+  printer << ' ';
+  printer.printRegion(getBody());
+}
+
 //===----------------------------------------------------------------------===//
 // ClassOp and ContainerOp
 
@@ -158,11 +192,38 @@ RegionKind ClassOp::getRegionKind(unsigned) { return RegionKind::Graph; }
 
 StringAttr ClassOp::getModuleNameAttr() { return getNameAttr(); }
 
+/// The start shared by classes and containers: `"name"? sym @inner`.
+template <typename UnitOp>
+static void printUnitHeader(UnitOp op, OpAsmPrinter &printer) {
+  if (StringAttr name = op.getNameAttr()) {
+    printer << ' ';
+    printer.printAttributeWithoutType(name);
+  }
+  printer << " sym ";
+  printer.printStrippedAttrOrType(op.getInnerSymAttr());
+}
+
+void ClassOp::printCompact(OpAsmPrinter &printer) {
+  printUnitHeader(*this, printer);
+  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
+  printer << ' ';
+  printer.printRegion(getBody());
+}
+
 RegionKind ContainerOp::getRegionKind(unsigned) { return RegionKind::Graph; }
 
 StringAttr ContainerOp::getModuleNameAttr() {
   InnerSymAttr sym = getInnerSymAttr();
   return sym ? sym.getSymName() : StringAttr();
+}
+
+void ContainerOp::printCompact(OpAsmPrinter &printer) {
+  printUnitHeader(*this, printer);
+  if (getIsTopLevel())
+    printer << " top_level";
+  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
+  printer << ' ';
+  printer.printRegion(getBody());
 }
 
 void ContainerOp::build(OpBuilder &builder, OperationState &state,
@@ -200,6 +261,16 @@ static void printInstanceTarget(OpAsmPrinter &printer, Operation *op,
   printer.printStrippedAttrOrType(targetName);
   if (resultType != ScopeRefType::get(op->getContext(), targetName))
     printer << " : " << resultType;
+}
+
+template <typename InstanceT>
+static void printInstanceOp(InstanceT op, OpAsmPrinter &printer) {
+  printer << ' ';
+  printer.printStrippedAttrOrType(op.getInnerSymAttr());
+  printer << ", ";
+  printInstanceTarget(printer, op, op.getTargetNameAttr(),
+                      op.getResult().getType());
+  ostrel::detail::printAttrDict(printer, op);
 }
 
 namespace {
@@ -313,6 +384,12 @@ static void printPathSteps(OpAsmPrinter &printer, Operation *, ArrayAttr path) {
   printer.printAttributeWithoutType(path);
 }
 
+void PathOp::printCompact(OpAsmPrinter &printer) {
+  printer << ' ';
+  printPathSteps(printer, *this, getPathAttr());
+  ostrel::detail::printAttrDict(printer, *this);
+}
+
 LogicalResult
 PathOp::inferReturnTypes(MLIRContext *context, std::optional<Location> location,
                          ValueRange operands, DictionaryAttr attributes,
@@ -420,6 +497,14 @@ static Type getHeldType(TypeAttr attr) {
 //===----------------------------------------------------------------------===//
 // InputPortOp and OutputPortOp
 
+template <typename PortOp>
+static void printPortDeclOp(PortOp op, OpAsmPrinter &printer) {
+  printUnitHeader(op, printer);
+  printer << " : ";
+  printer.printAttributeWithoutType(op.getTypeAttr());
+  ostrel::detail::printAttrDict(printer, op);
+}
+
 /// Infers the reference type of a port declaration from its `type` property.
 template <typename PortOp>
 static LogicalResult inferPortType(MLIRContext *context,
@@ -524,6 +609,26 @@ Type InputWireOp::getPortType() {
   return (*this)->getNumResults() ? getPort().getType() : Type();
 }
 
+// A wire's display name has no syntax of its own: it stays in the
+// dictionary.
+void InputWireOp::printCompact(OpAsmPrinter &printer) {
+  printer << ' ';
+  printer.printStrippedAttrOrType(getInnerSymAttr());
+  printer << " : ";
+  printer.printStrippedAttrOrType(getOutput().getType());
+  ostrel::detail::printAttrDict(printer, *this,
+                                {{getNameAttrName(), getNameAttr()}});
+}
+
+void OutputWireOp::printCompact(OpAsmPrinter &printer) {
+  printer << ' ';
+  printer.printStrippedAttrOrType(getInnerSymAttr());
+  printer << ", " << getInput() << " : ";
+  printer.printStrippedAttrOrType(getInput().getType());
+  ostrel::detail::printAttrDict(printer, *this,
+                                {{getNameAttrName(), getNameAttr()}});
+}
+
 void InputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   // Both results name the wire; the second one derives that name.
   SmallString<64> name;
@@ -616,6 +721,13 @@ LogicalResult GetPortOp::verify() {
   return verifyAccessName(*this, getPortSymbolAttr(), "port");
 }
 
+void GetPortOp::printCompact(OpAsmPrinter &printer) {
+  printer << ' ' << getScope() << ", ";
+  printer.printAttributeWithoutType(getPortSymbolAttr());
+  printer << " : " << getScope().getType() << " -> " << getResult().getType();
+  ostrel::detail::printAttrDict(printer, *this);
+}
+
 void GetPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   setDerivedName(setNameFn, getResult());
 }
@@ -657,6 +769,21 @@ LogicalResult GetVarOp::verifyInnerRefs(InnerRefNamespace &ns) {
 
 LogicalResult GetVarOp::verify() {
   return verifyAccessName(*this, getVarNameAttr(), "variable");
+}
+
+void GetVarOp::printCompact(OpAsmPrinter &printer) {
+  printer << ' ' << getScope() << ", ";
+  printer.printAttributeWithoutType(getVarNameAttr());
+  ostrel::detail::printAttrDict(printer, *this);
+  printer << " : " << getScope().getType() << " -> " << getResult().getType();
+}
+
+void VarOp::printCompact(OpAsmPrinter &printer) {
+  printer << ' ';
+  printer.printStrippedAttrOrType(getInnerSymAttr());
+  printer << " : ";
+  printer.printAttributeWithoutType(getTypeAttr());
+  ostrel::detail::printAttrDict(printer, *this);
 }
 
 void GetVarOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
@@ -886,10 +1013,11 @@ static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
 
   // `arg_attrs` and `res_attrs` have no syntax of their own: they are kept
   // in the dictionary.
-  printer.printOptionalAttrDictWithKeyword(op->getAttrDictionary().getValue(),
-                                           {op.getArgNamesAttrName(),
-                                            op.getFunctionTypeAttrName(),
-                                            op.getInnerSymAttrName()});
+  ostrel::detail::printAttrDict(
+      printer, op,
+      {{op.getArgAttrsAttrName(), op.getArgAttrsAttr()},
+       {op.getResAttrsAttrName(), op.getResAttrsAttr()}},
+      /*withKeyword=*/true);
   if (body.empty())
     return;
   printer << ' ';
@@ -963,6 +1091,16 @@ LogicalResult BlockReturnOp::verify() {
 
 //===----------------------------------------------------------------------===//
 // CallOp
+
+void CallOp::printCompact(OpAsmPrinter &printer) {
+  printer << ' ';
+  printer.printStrippedAttrOrType(getCalleeAttr());
+  printer << '(' << getOperands() << ')';
+  ostrel::detail::printAttrDict(printer, *this);
+  printer << " : ";
+  printer.printFunctionalType(getOperands().getTypes(),
+                              getOperation()->getResultTypes());
+}
 
 MethodOp CallOp::getTarget(const InnerRefNamespace &ns) {
   InnerRefAttr callee = getCalleeAttr();
@@ -1080,7 +1218,9 @@ static void printStaticBlockOp(OpT op, OpAsmPrinter &printer) {
                                                   : body.getArguments());
   if (op->getNumResults() != 0)
     printer.printArrowTypeList(op->getResultTypes());
-  printer.printOptionalAttrDictWithKeyword(op->getAttrDictionary().getValue());
+  ostrel::detail::printAttrDict(
+      printer, op, {{op.getMaxThreadsAttrName(), op.getMaxThreadsAttr()}},
+      /*withKeyword=*/true);
   printer << ' ';
   printer.printRegion(body, /*printEntryBlockArgs=*/false,
                       /*printBlockTerminators=*/true);
