@@ -21,8 +21,9 @@ def InnerSymPropertiesAttr : Brell_Attr<"InnerSymProperties", "inner_sym_props">
                         "::mlir::StringAttr":$sym_visibility);
   let builders = [
     AttrBuilderWithInferredContext<(ins "::mlir::StringAttr":$name), [{
-      return $_get(name.getContext(), name, 0,
-                   ::mlir::StringAttr::get(name.getContext(), "public"));
+      ::mlir::MLIRContext *ctx = name.getContext();
+      return $_get(ctx, name, 0,
+                   ctx->getLoadedDialect<BrellDialect>()->getPublicVisibility());
     }]>
   ];
   let hasCustomAssemblyFormat = 1;

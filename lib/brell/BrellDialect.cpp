@@ -23,14 +23,26 @@ using namespace vantric::brell;
 // Construction shared by the parser and the bytecode reader
 //===----------------------------------------------------------------------===//
 
+static StringAttr getPublicVisibility(MLIRContext *ctx) {
+  return ctx->getLoadedDialect<BrellDialect>()->getPublicVisibility();
+}
+
+/// Whether `prop` is the common case, one public symbol on field 0, which
+/// has a short printed form and encoding.
+static bool isPlain(InnerSymPropertiesAttr prop) {
+  return prop.getFieldID() == 0 &&
+         prop.getSymVisibility() ==
+             cast<BrellDialect>(prop.getDialect()).getPublicVisibility();
+}
+
 /// The inner symbol of the common case: `name`, public, on field 0. Checked
 /// like every other symbol, so that an empty name is reported.
 static InnerSymAttr
 getPlainInnerSym(function_ref<InFlightDiagnostic()> emitError,
                  StringAttr name) {
   MLIRContext *ctx = name.getContext();
-  auto prop = InnerSymPropertiesAttr::getChecked(
-      emitError, ctx, name, 0, StringAttr::get(ctx, "public"));
+  auto prop = InnerSymPropertiesAttr::getChecked(emitError, ctx, name, 0,
+                                                 getPublicVisibility(ctx));
   if (!prop)
     return {};
   return InnerSymAttr::get(ctx, {prop});
@@ -121,8 +133,7 @@ struct BrellBytecodeInterface : public BytecodeDialectInterface {
     }
     if (auto sym = dyn_cast<InnerSymAttr>(attr)) {
       ArrayRef<InnerSymPropertiesAttr> props = sym.getProps();
-      if (props.size() == 1 && props[0].getFieldID() == 0 &&
-          props[0].getSymVisibility().getValue() == "public") {
+      if (props.size() == 1 && isPlain(props[0])) {
         writer.writeVarInt(kInnerSymPlain);
         writer.writeAttribute(props[0].getName());
         return success();
@@ -149,6 +160,7 @@ void BrellDialect::initialize() {
 #include "brell/BrellAttributes.cpp.inc"
       >();
   addInterfaces<BrellBytecodeInterface>();
+  publicVisibility = StringAttr::get(getContext(), "public");
 }
 
 Attribute BrellDialect::parseAttribute(DialectAsmParser &parser,
@@ -281,8 +293,7 @@ Attribute InnerSymAttr::parse(AsmParser &parser, Type) {
 
 void InnerSymAttr::print(AsmPrinter &printer) const {
   ArrayRef<InnerSymPropertiesAttr> props = getProps();
-  if (props.size() == 1 && props.front().getFieldID() == 0 &&
-      props.front().getSymVisibility().getValue() == "public") {
+  if (props.size() == 1 && isPlain(props.front())) {
     printer.printSymbolName(props.front().getName().getValue());
     return;
   }
