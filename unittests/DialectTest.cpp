@@ -127,7 +127,13 @@ TEST_F(DialectTest, PortRefTypes) {
   EXPECT_EQ(in, PortRefType::get(&context, TypeAttr::get(i32), Direction::In));
   EXPECT_NE(in, PortRefType::get(&context, i32, Direction::Out));
   EXPECT_EQ(in.getPortType(), i32);
+  EXPECT_EQ(in.getPortTypeAttr(), TypeAttr::get(i32));
   EXPECT_EQ(in.getDirection(), Direction::In);
+
+  auto untyped = PortRefType::get(&context, TypeAttr(), Direction::In);
+  EXPECT_EQ(untyped, PortRefType::get(&context, Type(), Direction::In));
+  EXPECT_FALSE(untyped.getPortType());
+  EXPECT_FALSE(untyped.getPortTypeAttr());
 }
 
 TEST_F(DialectTest, OpaqueScopeReferences) {
@@ -147,6 +153,21 @@ TEST_F(DialectTest, SubElementReplacementKeepsShape) {
   Type port = PortRefType::get(&context, i32, Direction::Out);
   Type replaced = port.replaceImmediateSubElements({TypeAttr::get(i1)}, {});
   EXPECT_EQ(replaced, PortRefType::get(&context, i1, Direction::Out));
+
+  // Walkers see a port reference's data type as a TypeAttr, and nothing
+  // when there is none; replacing nothing keeps the null type.
+  auto subElements = [](Type type) {
+    SmallVector<Attribute> attrs;
+    SmallVector<Type> types;
+    type.walkImmediateSubElements([&](Attribute a) { attrs.push_back(a); },
+                                  [&](Type t) { types.push_back(t); });
+    EXPECT_TRUE(types.empty());
+    return attrs;
+  };
+  EXPECT_EQ(subElements(port), SmallVector<Attribute>{TypeAttr::get(i32)});
+  Type untyped = PortRefType::get(&context, Type(), Direction::Out);
+  EXPECT_TRUE(subElements(untyped).empty());
+  EXPECT_EQ(untyped.replaceImmediateSubElements({}, {}), untyped);
 }
 
 TEST_F(DialectTest, PlainInnerSymbolIsOneAttributeHoweverBuilt) {
