@@ -13,6 +13,8 @@
 
 #include "gtest/gtest.h"
 
+#include <thread>
+
 using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
@@ -125,7 +127,13 @@ TEST_F(DialectTest, PortRefTypes) {
   EXPECT_EQ(in, PortRefType::get(&context, TypeAttr::get(i32), Direction::In));
   EXPECT_NE(in, PortRefType::get(&context, i32, Direction::Out));
   EXPECT_EQ(in.getPortType(), i32);
+  EXPECT_EQ(in.getPortTypeAttr(), TypeAttr::get(i32));
   EXPECT_EQ(in.getDirection(), Direction::In);
+
+  auto untyped = PortRefType::get(&context, TypeAttr(), Direction::In);
+  EXPECT_EQ(untyped, PortRefType::get(&context, Type(), Direction::In));
+  EXPECT_FALSE(untyped.getPortType());
+  EXPECT_FALSE(untyped.getPortTypeAttr());
 }
 
 TEST_F(DialectTest, OpaqueScopeReferences) {
@@ -145,6 +153,82 @@ TEST_F(DialectTest, SubElementReplacementKeepsShape) {
   Type port = PortRefType::get(&context, i32, Direction::Out);
   Type replaced = port.replaceImmediateSubElements({TypeAttr::get(i1)}, {});
   EXPECT_EQ(replaced, PortRefType::get(&context, i1, Direction::Out));
+
+  // Walkers see a port reference's data type as a TypeAttr, and nothing
+  // when there is none; replacing nothing keeps the null type.
+  auto subElements = [](Type type) {
+    SmallVector<Attribute> attrs;
+    SmallVector<Type> types;
+    type.walkImmediateSubElements([&](Attribute a) { attrs.push_back(a); },
+                                  [&](Type t) { types.push_back(t); });
+    EXPECT_TRUE(types.empty());
+    return attrs;
+  };
+  EXPECT_EQ(subElements(port), SmallVector<Attribute>{TypeAttr::get(i32)});
+  Type untyped = PortRefType::get(&context, Type(), Direction::Out);
+  EXPECT_TRUE(subElements(untyped).empty());
+  EXPECT_EQ(untyped.replaceImmediateSubElements({}, {}), untyped);
+}
+
+TEST_F(DialectTest, PlainInnerSymbolIsOneAttributeHoweverBuilt) {
+  using brell::InnerSymAttr;
+  using brell::InnerSymPropertiesAttr;
+  auto name = StringAttr::get(&context, "x");
+  auto prop = [&](uint64_t fieldID, StringRef visibility) {
+    return InnerSymPropertiesAttr::get(&context, name, fieldID,
+                                       StringAttr::get(&context, visibility));
+  };
+  auto plain = InnerSymAttr::get(name);
+  EXPECT_EQ(InnerSymAttr::get(&context, {prop(0, "public")}), plain);
+  EXPECT_EQ(plain.getPlainSymName(), name);
+  EXPECT_EQ(plain.getSymName(), name);
+  EXPECT_FALSE(plain.getSymIfExists(1));
+  EXPECT_EQ(plain.size(), 1u);
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(plain.getProps(), ArrayRef(prop(0, "public")));
+
+  // Any other single symbol, and no symbol, keep their properties.
+  for (InnerSymPropertiesAttr other : {prop(0, "private"), prop(1, "public")}) {
+    auto sym = InnerSymAttr::get(&context, {other});
+    EXPECT_NE(sym, plain);
+    EXPECT_FALSE(sym.getPlainSymName());
+    EXPECT_EQ(sym.getProps(), ArrayRef(other));
+    EXPECT_EQ(sym.getSymIfExists(other.getFieldID()), name);
+  }
+  auto none = InnerSymAttr::get(&context, {});
+  EXPECT_TRUE(none.empty());
+  EXPECT_FALSE(none.getPlainSymName());
+  EXPECT_FALSE(none.getSymName());
+
+  // MLIR's walkers and replacers see the properties of a plain symbol too.
+  SmallVector<Attribute> elements;
+  plain.walkImmediateSubElements(
+      [&](Attribute attr) { elements.push_back(attr); }, [](Type) {});
+  EXPECT_EQ(elements, SmallVector<Attribute>{prop(0, "public")});
+  EXPECT_EQ(plain.replaceImmediateSubElements({prop(1, "public")}, {}),
+            InnerSymAttr::get(&context, {prop(1, "public")}));
+  auto y = StringAttr::get(&context, "y");
+  EXPECT_EQ(
+      InnerSymAttr::get(&context, {prop(1, "public")})
+          .replaceImmediateSubElements({InnerSymPropertiesAttr::get(y)}, {}),
+      InnerSymAttr::get(y));
+}
+
+TEST_F(DialectTest, PlainInnerSymbolPropertiesAreMadeOnceAcrossThreads) {
+  auto name = StringAttr::get(&context, "shared");
+  auto sym = brell::InnerSymAttr::get(name);
+  std::vector<Attribute> seen(8);
+  std::vector<std::thread> threads;
+  for (Attribute &slot : seen)
+    threads.emplace_back([&] {
+      ArrayRef<brell::InnerSymPropertiesAttr> props = sym.getProps();
+      if (props.size() == 1)
+        slot = props.front();
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  Attribute expected = brell::InnerSymPropertiesAttr::get(name);
+  EXPECT_EQ(llvm::count(seen, expected), (long)seen.size());
 }
 
 TEST_F(DialectTest, DesignBuiltWithoutBlockFailsVerification) {

@@ -8,6 +8,10 @@
 #include "mlir/IR/BuiltinAttributes.h"
 #include "mlir/IR/DialectImplementation.h"
 
+namespace vantric::brell::detail {
+struct InnerSymAttrStorage;
+} // namespace vantric::brell::detail
+
 #define GET_ATTRDEF_CLASSES
 #include "brell/BrellAttributes.h.inc"
 

@@ -21,8 +21,9 @@ def InnerSymPropertiesAttr : Brell_Attr<"InnerSymProperties", "inner_sym_props">
                         "::mlir::StringAttr":$sym_visibility);
   let builders = [
     AttrBuilderWithInferredContext<(ins "::mlir::StringAttr":$name), [{
-      return $_get(name.getContext(), name, 0,
-                   ::mlir::StringAttr::get(name.getContext(), "public"));
+      ::mlir::MLIRContext *ctx = name.getContext();
+      return $_get(ctx, name, 0,
+                   ctx->getLoadedDialect<BrellDialect>()->getPublicVisibility());
     }]>
   ];
   let hasCustomAssemblyFormat = 1;
@@ -44,19 +45,29 @@ def InnerSymAttr : Brell_Attr<"InnerSym", "inner_sym"> {
   }];
   let parameters = (ins
     ArrayRefParameter<"InnerSymPropertiesAttr">:$props);
+  // The common case is stored as its name alone, however it was built, and
+  // its properties attribute is made only when `getProps` asks for it: the
+  // storage and the accessors are hand-written for that.
+  let genStorageClass = 0;
+  let genAccessors = 0;
   let builders = [
     AttrBuilderWithInferredContext<(ins "::mlir::StringAttr":$sym), [{
-      return get(sym.getContext(), {InnerSymPropertiesAttr::get(sym)});
+      return $_get(sym.getContext(), sym);
     }]>
   ];
   let hasCustomAssemblyFormat = 1;
   let extraClassDeclaration = [{
+    /// The symbols, in field order.
+    ::llvm::ArrayRef<InnerSymPropertiesAttr> getProps() const;
+    /// The name of the common case, one public symbol on field 0, or null
+    /// for any other set of symbols. Needs no properties attribute.
+    ::mlir::StringAttr getPlainSymName() const;
     /// The symbol naming field `fieldID`, or null when none does.
     ::mlir::StringAttr getSymIfExists(uint64_t fieldID) const;
     /// The symbol naming field 0.
     ::mlir::StringAttr getSymName() const { return getSymIfExists(0); }
-    size_t size() const { return getProps().size(); }
-    bool empty() const { return getProps().empty(); }
+    size_t size() const;
+    bool empty() const { return size() == 0; }
   }];
 }
 

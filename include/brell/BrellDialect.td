@@ -29,6 +29,15 @@ def BrellDialect : Dialect {
                                      ::mlir::Type type) const override;
     void printAttribute(::mlir::Attribute attr,
                         ::mlir::DialectAsmPrinter &printer) const override;
+
+    /// The visibility of the common inner symbol, "public", made once so
+    /// that building or checking a symbol needs no string lookup.
+    ::mlir::StringAttr getPublicVisibility() const { return publicVisibility; }
+
+  private:
+    ::mlir::StringAttr publicVisibility;
+
+  public:
   }];
 }
 

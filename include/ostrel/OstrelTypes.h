@@ -8,10 +8,9 @@
 #include "mlir/IR/Types.h"
 #include "ostrel/OstrelAttributes.h"
 
-namespace vantric::ostrel {
-// The type parameters are declared with the short names.
-using mlir::TypeAttr;
-} // namespace vantric::ostrel
+namespace vantric::ostrel::detail {
+struct PortRefTypeStorage;
+} // namespace vantric::ostrel::detail
 
 #define GET_TYPEDEF_CLASSES
 #include "ostrel/OstrelTypes.h.inc"

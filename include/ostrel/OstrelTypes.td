@@ -41,19 +41,27 @@ def PortRefType : Ostrel_Type<"PortRef", "portref"> {
     !ostrel.portref<out i1>
     ```
   }];
-  let parameters = (ins "TypeAttr":$portTypeAttr,
+  let parameters = (ins "::mlir::Type":$portType,
                         "ostrel::Direction":$direction);
-  let assemblyFormat = "`<` $direction $portTypeAttr `>`";
+  // The data type is written as an attribute that must be a type.
+  let assemblyFormat = "`<` $direction custom<PortDataType>($portType) `>`";
+  // The storage holds the data type itself, so that making a port reference
+  // needs no TypeAttr; MLIR's attribute and type walkers still see the type
+  // as a TypeAttr, made when they ask.
+  let genStorageClass = 0;
   let builders = [
-    TypeBuilder<(ins "::mlir::Type":$portType, "Direction":$direction), [{
-      return $_get($_ctxt, ::mlir::TypeAttr::get(portType), direction);
+    TypeBuilder<(ins "::mlir::TypeAttr":$portTypeAttr, "Direction":$direction), [{
+      return $_get($_ctxt,
+                   portTypeAttr ? portTypeAttr.getValue() : ::mlir::Type(),
+                   direction);
     }]>
   ];
   let extraClassDeclaration = [{
-    /// The type of the data flowing through the port.
-    ::mlir::Type getPortType() const {
-      auto attr = getPortTypeAttr();
-      return attr ? attr.getValue() : ::mlir::Type();
+    /// The type of the data flowing through the port, as an attribute; null
+    /// when the type is.
+    ::mlir::TypeAttr getPortTypeAttr() const {
+      ::mlir::Type type = getPortType();
+      return type ? ::mlir::TypeAttr::get(type) : ::mlir::TypeAttr();
     }
   }];
 }

@@ -9,10 +9,85 @@
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/TypeSwitch.h"
 
+#include <atomic>
+#include <mutex>
+
 using namespace mlir;
 using namespace vantric::brell;
 
 #include "brell/BrellDialect.cpp.inc"
+
+/// Whether `prop` is the common case, one public symbol on field 0, which
+/// has a short printed form and encoding.
+static bool isPlain(InnerSymPropertiesAttr prop) {
+  return prop.getFieldID() == 0 &&
+         prop.getSymVisibility() ==
+             cast<BrellDialect>(prop.getDialect()).getPublicVisibility();
+}
+
+namespace vantric::brell::detail {
+/// The storage of InnerSymAttr. Nearly every inner symbol is the common
+/// case, one public name on field 0; it is kept as the name alone, so that
+/// it costs one uniqued object instead of three. A list of properties that
+/// is one such symbol is keyed the same way, so that both spellings are one
+/// attribute.
+struct InnerSymAttrStorage : public AttributeStorage {
+  /// The name of a plain symbol, or null and the properties of any other.
+  using KeyTy = std::pair<StringAttr, ArrayRef<InnerSymPropertiesAttr>>;
+
+  InnerSymAttrStorage(StringAttr plainName,
+                      ArrayRef<InnerSymPropertiesAttr> props)
+      : plainName(plainName), props(props) {}
+
+  static KeyTy getKey(StringAttr name) { return {name, {}}; }
+  static KeyTy getKey(ArrayRef<InnerSymPropertiesAttr> props) {
+    if (props.size() == 1 && isPlain(props.front()))
+      return {props.front().getName(), {}};
+    return {StringAttr(), props};
+  }
+
+  bool operator==(const KeyTy &key) const {
+    return key.first == plainName && key.second == props;
+  }
+  static llvm::hash_code hashKey(const KeyTy &key) {
+    return llvm::hash_combine(key.first, llvm::hash_combine_range(key.second));
+  }
+
+  static InnerSymAttrStorage *construct(AttributeStorageAllocator &allocator,
+                                        const KeyTy &key) {
+    return new (allocator.allocate<InnerSymAttrStorage>())
+        InnerSymAttrStorage(key.first, allocator.copyInto(key.second));
+  }
+
+  ArrayRef<InnerSymPropertiesAttr> getProps() const {
+    if (!plainName)
+      return props;
+    // Uniqued attributes are shared between threads: the properties of a
+    // plain symbol are made once, by whichever thread asks first.
+    if (!plainPropsMade.load(std::memory_order_acquire)) {
+      std::call_once(plainPropsOnce, [&] {
+        auto &dialect = cast<BrellDialect>(getAbstractAttribute().getDialect());
+        plainProps = InnerSymPropertiesAttr::get(
+            dialect.getContext(), plainName, 0, dialect.getPublicVisibility());
+        plainPropsMade.store(true, std::memory_order_release);
+      });
+    }
+    return plainProps;
+  }
+
+  /// What MLIR's attribute walkers and replacers see: the properties,
+  /// whichever way they are stored.
+  std::tuple<ArrayRef<InnerSymPropertiesAttr>> getAsKey() const {
+    return {getProps()};
+  }
+
+  StringAttr plainName;
+  ArrayRef<InnerSymPropertiesAttr> props;
+  mutable InnerSymPropertiesAttr plainProps;
+  mutable std::atomic<bool> plainPropsMade = false;
+  mutable std::once_flag plainPropsOnce;
+};
+} // namespace vantric::brell::detail
 
 #define GET_ATTRDEF_CLASSES
 #include "brell/BrellAttributes.cpp.inc"
@@ -23,17 +98,22 @@ using namespace vantric::brell;
 // Construction shared by the parser and the bytecode reader
 //===----------------------------------------------------------------------===//
 
+static LogicalResult
+verifyInnerSymName(function_ref<InFlightDiagnostic()> emitError,
+                   StringAttr name) {
+  if (!name || name.getValue().empty())
+    return emitError() << "inner symbol cannot have an empty name";
+  return success();
+}
+
 /// The inner symbol of the common case: `name`, public, on field 0. Checked
 /// like every other symbol, so that an empty name is reported.
 static InnerSymAttr
 getPlainInnerSym(function_ref<InFlightDiagnostic()> emitError,
                  StringAttr name) {
-  MLIRContext *ctx = name.getContext();
-  auto prop = InnerSymPropertiesAttr::getChecked(
-      emitError, ctx, name, 0, StringAttr::get(ctx, "public"));
-  if (!prop)
+  if (failed(verifyInnerSymName(emitError, name)))
     return {};
-  return InnerSymAttr::get(ctx, {prop});
+  return InnerSymAttr::get(name);
 }
 
 /// An inner symbol keeps its properties in field order, whatever order the
@@ -120,15 +200,13 @@ struct BrellBytecodeInterface : public BytecodeDialectInterface {
       return success();
     }
     if (auto sym = dyn_cast<InnerSymAttr>(attr)) {
-      ArrayRef<InnerSymPropertiesAttr> props = sym.getProps();
-      if (props.size() == 1 && props[0].getFieldID() == 0 &&
-          props[0].getSymVisibility().getValue() == "public") {
+      if (StringAttr name = sym.getPlainSymName()) {
         writer.writeVarInt(kInnerSymPlain);
-        writer.writeAttribute(props[0].getName());
+        writer.writeAttribute(name);
         return success();
       }
       writer.writeVarInt(kInnerSym);
-      writer.writeAttributes(props);
+      writer.writeAttributes(sym.getProps());
       return success();
     }
     if (auto prop = dyn_cast<InnerSymPropertiesAttr>(attr)) {
@@ -149,6 +227,7 @@ void BrellDialect::initialize() {
 #include "brell/BrellAttributes.cpp.inc"
       >();
   addInterfaces<BrellBytecodeInterface>();
+  publicVisibility = StringAttr::get(getContext(), "public");
 }
 
 Attribute BrellDialect::parseAttribute(DialectAsmParser &parser,
@@ -224,8 +303,8 @@ LogicalResult
 InnerSymPropertiesAttr::verify(function_ref<InFlightDiagnostic()> emitError,
                                StringAttr name, uint64_t fieldID,
                                StringAttr visibility) {
-  if (!name || name.getValue().empty())
-    return emitError() << "inner symbol cannot have an empty name";
+  if (failed(verifyInnerSymName(emitError, name)))
+    return failure();
   if (!visibility || !isVisibility(visibility.getValue()))
     return emitError() << "inner symbol visibility must be 'public', "
                           "'private' or 'nested'";
@@ -236,11 +315,25 @@ InnerSymPropertiesAttr::verify(function_ref<InFlightDiagnostic()> emitError,
 // InnerSymAttr
 //===----------------------------------------------------------------------===//
 
+ArrayRef<InnerSymPropertiesAttr> InnerSymAttr::getProps() const {
+  return getImpl()->getProps();
+}
+
+StringAttr InnerSymAttr::getPlainSymName() const {
+  return getImpl()->plainName;
+}
+
 StringAttr InnerSymAttr::getSymIfExists(uint64_t fieldID) const {
-  for (InnerSymPropertiesAttr prop : getProps())
+  if (StringAttr name = getPlainSymName())
+    return fieldID == 0 ? name : StringAttr();
+  for (InnerSymPropertiesAttr prop : getImpl()->props)
     if (prop.getFieldID() == fieldID)
       return prop.getName();
   return {};
+}
+
+size_t InnerSymAttr::size() const {
+  return getPlainSymName() ? 1 : getImpl()->props.size();
 }
 
 /// The body of an inner symbol: `@name` for one public field-0 symbol,
@@ -280,14 +373,12 @@ Attribute InnerSymAttr::parse(AsmParser &parser, Type) {
 }
 
 void InnerSymAttr::print(AsmPrinter &printer) const {
-  ArrayRef<InnerSymPropertiesAttr> props = getProps();
-  if (props.size() == 1 && props.front().getFieldID() == 0 &&
-      props.front().getSymVisibility().getValue() == "public") {
-    printer.printSymbolName(props.front().getName().getValue());
+  if (StringAttr name = getPlainSymName()) {
+    printer.printSymbolName(name.getValue());
     return;
   }
   printer << "[";
-  llvm::interleaveComma(props, printer, [&](InnerSymPropertiesAttr prop) {
+  llvm::interleaveComma(getProps(), printer, [&](InnerSymPropertiesAttr prop) {
     prop.print(printer);
   });
   printer << "]";

@@ -20,6 +20,23 @@ static bool isInnerSymbolTable(Operation *op) {
   return op->hasTrait<vantric::brell::OpTrait::InnerSymbolTable>();
 }
 
+/// Calls `callback` with each name `op` defines, stopping at the first
+/// failure. A plain symbol gives its name without making its properties.
+static LogicalResult
+forEachInnerName(Operation *op,
+                 function_ref<LogicalResult(StringAttr)> callback) {
+  auto symOp = dyn_cast<InnerSymbolOpInterface>(op);
+  InnerSymAttr sym = symOp ? symOp.getInnerSymAttr() : InnerSymAttr();
+  if (!sym)
+    return success();
+  if (StringAttr name = sym.getPlainSymName())
+    return callback(name);
+  for (InnerSymPropertiesAttr prop : sym.getProps())
+    if (failed(callback(prop.getName())))
+      return failure();
+  return success();
+}
+
 LogicalResult InnerSymbolTable::walkSymbols(
     Operation *tableOp,
     function_ref<LogicalResult(StringAttr, Operation *)> callback) {
@@ -27,13 +44,11 @@ LogicalResult InnerSymbolTable::walkSymbols(
   tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
     if (op == tableOp)
       return WalkResult::advance();
-    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(op))
-      if (InnerSymAttr sym = symOp.getInnerSymAttr())
-        for (InnerSymPropertiesAttr prop : sym.getProps())
-          if (mlir::failed(callback(prop.getName(), op))) {
-            failed = true;
-            return WalkResult::interrupt();
-          }
+    if (mlir::failed(forEachInnerName(
+            op, [&](StringAttr name) { return callback(name, op); }))) {
+      failed = true;
+      return WalkResult::interrupt();
+    }
     // A nested table owns the symbols defined inside it.
     if (isInnerSymbolTable(op))
       return WalkResult::skip();
@@ -64,10 +79,10 @@ walkSymbolsAndUsers(Operation *tableOp,
       return WalkResult::advance();
     if (isa<InnerRefUserOpInterface>(op))
       users.push_back(op);
-    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(op))
-      if (InnerSymAttr sym = symOp.getInnerSymAttr())
-        for (InnerSymPropertiesAttr prop : sym.getProps())
-          callback(prop.getName(), op);
+    (void)forEachInnerName(op, [&](StringAttr name) {
+      callback(name, op);
+      return success();
+    });
     if (!isInnerSymbolTable(op))
       return WalkResult::advance();
     // A nested table owns its symbols, but its users are still verified.
@@ -261,20 +276,27 @@ bool InnerRefNamespaceLike::classof(Operation *op) {
 // Verification
 //===----------------------------------------------------------------------===//
 
-LogicalResult vantric::brell::verifyInnerSymOp(InnerSymbolOpInterface op) {
-  InnerSymAttr sym = op.getInnerSymAttr();
-  if (!sym)
-    return success();
-  if (!op.supportsPerFieldSymbols()) {
-    if (sym.size() > 1 || (!sym.empty() && sym.getProps()[0].getFieldID() != 0))
-      return op->emitOpError("does not support per-field inner symbols");
-  }
-  // Field IDs are sorted; a repeated one means two names for one field.
+static LogicalResult verifyInnerSymFields(InnerSymbolOpInterface op,
+                                          InnerSymAttr sym) {
   ArrayRef<InnerSymPropertiesAttr> props = sym.getProps();
+  if (!op.supportsPerFieldSymbols() &&
+      (props.size() > 1 || (!props.empty() && props[0].getFieldID() != 0)))
+    return op->emitOpError("does not support per-field inner symbols");
+  // Field IDs are sorted; a repeated one means two names for one field.
   for (size_t i = 1; i < props.size(); ++i)
     if (props[i].getFieldID() == props[i - 1].getFieldID())
       return op->emitOpError("has more than one inner symbol on field ")
              << props[i].getFieldID();
+  return success();
+}
+
+LogicalResult vantric::brell::verifyInnerSymOp(InnerSymbolOpInterface op) {
+  InnerSymAttr sym = op.getInnerSymAttr();
+  if (!sym)
+    return success();
+  // A plain symbol, one name on field 0, passes the field checks.
+  if (!sym.getPlainSymName() && failed(verifyInnerSymFields(op, sym)))
+    return failure();
   if (std::optional<size_t> index = op.getTargetResultIndex())
     if (*index >= op->getNumResults())
       return op->emitOpError("inner symbol targets result #")

@@ -81,9 +81,9 @@ struct OstrelBytecodeInterface : public BytecodeDialectInterface {
       return success();
     }
     if (auto portRef = dyn_cast<PortRefType>(type)) {
-      // A port reference built with a null type attribute has no encoding;
+      // A port reference built with a null data type has no encoding;
       // the writer falls back to its text.
-      if (!portRef.getPortTypeAttr())
+      if (!portRef.getPortType())
         return failure();
       writer.writeVarInt(kPortRef);
       writer.writeAttribute(portRef.getPortTypeAttr());

@@ -850,9 +850,7 @@ static LogicalResult verifyMethodSymbol(Operation *op) {
   auto sym = op->getAttrOfType<InnerSymAttr>("inner_sym");
   if (!sym)
     return success();
-  ArrayRef<brell::InnerSymPropertiesAttr> props = sym.getProps();
-  if (props.size() != 1 || props[0].getFieldID() != 0 ||
-      props[0].getSymVisibility().getValue() != "public")
+  if (!sym.getPlainSymName())
     return op->emitOpError("requires its inner symbol to be one public name");
   return success();
 }

@@ -8,13 +8,21 @@
                 child = #ostrel.step<child, @adder : !ostrel.scoperef<@Top::@Adder>>,
                 quoted = #ostrel.step<"parent" : !ostrel.scoperef>} : () -> ()
 
-// Inner symbols and references in their full attribute forms.
+// Inner symbols and references in their full attribute forms. A list of
+// one public symbol on field 0 is the short form; one on another field or
+// of another visibility stays a list.
 // CHECK-LABEL: "test.inner"
+// CHECK-SAME: field1 = #brell.inner_sym<[<@y, 1, public>]>
 // CHECK-SAME: fields = #brell.inner_sym<[<@a, 0, public>, <@b, 1, private>]>
+// CHECK-SAME: listed = #brell.inner_sym<@x>
 // CHECK-SAME: none = #brell.inner_sym<[]>
+// CHECK-SAME: private = #brell.inner_sym<[<@x, 0, private>]>
 // CHECK-SAME: ref = #brell.inner_ref<@top::@A>
 // CHECK-SAME: sym = #brell.inner_sym<@x>
 "test.inner"() {sym = #brell.inner_sym<@x>,
                 fields = #brell.inner_sym<[<@b, 1, private>, <@a, 0, public>]>,
+                field1 = #brell.inner_sym<[<@y, 1, public>]>,
+                listed = #brell.inner_sym<[<@x, 0, public>]>,
                 none = #brell.inner_sym<[]>,
+                private = #brell.inner_sym<[<@x, 0, private>]>,
                 ref = #brell.inner_ref<@top::@A>} : () -> ()
