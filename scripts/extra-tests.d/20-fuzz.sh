@@ -2,13 +2,21 @@
 # A fixed run of each fuzz target of the sanitizer build ("$BUILD_DIR-asan",
 # built by 10-sanitizers.sh; built here if missing), the same on every
 # machine whatever its speed or number of cores:
-# - FUZZ_RUNS executions per target (default below), from the random seed 1;
+# - a fixed number of executions per target (below; FUZZ_RUNS sets one for
+#   all), from the random seed 1;
 # - one seed directory per target, made afresh: the committed corpus in
 #   fuzz/corpus and seeds made from the current test inputs, merged, and
 #   handed to libFuzzer as a list in name order (libFuzzer reads a corpus
 #   directory in the file system's order, which differs between machines);
 # - an empty work directory, so that nothing found by an earlier run changes
-#   what this one does, and no reloading of it while the target runs.
+#   what this one does, and no reloading of it while the target runs;
+# - nothing that follows addresses, which differ between machines and runs:
+#   no mutations from the operands of comparisons (-use_cmp=0: many compare
+#   pointers), no scheduling by how often each feature was hit (-entropic=0:
+#   hash-table probes in this project's functions are counted too), no
+#   coverage of LLVM's and MLIR's header code (the build's
+#   fuzz/coverage-ignorelist.txt), no address randomisation (setarch -R,
+#   where the system allows it; the script says when it does not).
 # Nothing is bounded by time: the per-input timeout only ends a hang. A target
 # fails on any crash, leak, hang or sanitizer report, or on a valid input that
 # fails the strict round trip; the input is kept in
@@ -17,7 +25,15 @@
 set -uo pipefail
 source "$(dirname "$0")/common.bash"
 
-runs="${FUZZ_RUNS:-20000}"
+# Executions per target: about a minute each on one core of a laptop.
+declare -A runs=([text]=60000 [bytecode]=25000 [mutate]=12000)
+no_aslr=()
+if setarch "$(uname -m)" -R true 2> /dev/null; then
+  no_aslr=(setarch "$(uname -m)" -R)
+else
+  echo "note: address randomisation stays on; the search may differ from" \
+    "that of other machines"
+fi
 asan_build="$main_build-asan"
 if ! configure_and_build "$asan_build" \
     -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON \
@@ -37,22 +53,28 @@ if ! python3 "$root/fuzz/update-corpus.py" \
   failed=$((failed + 1))
 fi
 
+# The targets run in the build directory with relative paths only, so that
+# their arguments (and what they allocate for them) are the same everywhere.
+cd "$asan_build" || exit 1
+mkdir -p fuzz-seeds-merged
+cp "$root/fuzz/ostrel.dict" fuzz-seeds-merged/ostrel.dict
 for name in text bytecode mutate; do
-  binary="$asan_build/bin/ostrel-$name-fuzzer"
-  seeds="$asan_build/fuzz-seeds-merged/$name"
-  work="$asan_build/fuzz-corpus/$name"
+  seeds="fuzz-seeds-merged/$name"
+  work="fuzz-corpus/$name"
   rm -rf "$seeds" "$work"
   mkdir -p "$seeds" "$work"
   cp "$root/fuzz/corpus/$name/"* "$seeds/"
   cp "$fresh_seeds/$name/"* "$seeds/" 2> /dev/null
-  list="$asan_build/fuzz-seeds-merged/$name.list"
+  list="fuzz-seeds-merged/$name.list"
   (cd "$seeds" && LC_ALL=C ls | sed "s|^|$seeds/|" | paste -sd, -) > "$list"
 
-  echo "== ostrel-$name-fuzzer: $runs executions"
-  log="$artifacts/ostrel-$name-fuzzer.log"
-  "$binary" -runs="$runs" -seed=1 -seed_inputs=@"$list" -reload=0 \
-    -timeout=300 -print_final_stats=1 -dict="$root/fuzz/ostrel.dict" \
-    -artifact_prefix="$artifacts/$name-" "$work" > "$log" 2>&1
+  count="${FUZZ_RUNS:-${runs[$name]}}"
+  echo "== ostrel-$name-fuzzer: $count executions"
+  log="fuzz-artifacts/ostrel-$name-fuzzer.log"
+  "${no_aslr[@]}" "bin/ostrel-$name-fuzzer" -runs="$count" -seed=1 \
+    -seed_inputs=@"$list" -reload=0 -use_cmp=0 -entropic=0 -timeout=300 \
+    -print_final_stats=1 -dict=fuzz-seeds-merged/ostrel.dict \
+    -artifact_prefix="fuzz-artifacts/$name-" "$work" > "$log" 2>&1
   status=$?
   grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units)' "$log"
   if [ "$status" -eq 0 ]; then

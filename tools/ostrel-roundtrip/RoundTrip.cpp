@@ -156,8 +156,8 @@ static void describeMismatch(StringRef expected, StringRef actual,
 
 namespace {
 /// What a read-back must print as: the custom form, and in a strict check
-/// the generic form and (with locations) the bytecode too. An empty form is
-/// not compared.
+/// the generic form and the bytecode (without locations) too. An empty form
+/// is not compared.
 struct ExpectedForms {
   std::string custom;
   std::string generic;
@@ -220,6 +220,22 @@ static void normalize(Operation *root) {
   });
 }
 
+/// Replaces every location in `root` by the unknown location. The bytecode of
+/// two copies of the same IR is compared without locations: the generic form
+/// compares them as text, and the text of some locations reads back as
+/// another location of the same text (a line-only `loc("f":4)` prints as
+/// `loc("f":4:0)`).
+static void stripLocations(Operation *root) {
+  Location unknown = UnknownLoc::get(root->getContext());
+  root->walk([&](Operation *op) {
+    op->setLoc(unknown);
+    for (Region &region : op->getRegions())
+      for (Block &block : region)
+        for (BlockArgument arg : block.getArguments())
+          arg.setLoc(unknown);
+  });
+}
+
 /// Compares the `form` of `reread`, the IR read back from the `what`, with
 /// `expected`.
 static LogicalResult compareForm(Operation *reread, Form form,
@@ -228,6 +244,8 @@ static LogicalResult compareForm(Operation *reread, Form form,
   std::string source = ("the IR read back from the " + what).str();
   if (form != Form::Custom)
     normalize(reread);
+  if (form == Form::Bytecode)
+    stripLocations(reread);
   FailureOr<std::string> actual =
       print(reread, form, withLocations, source, os);
   if (failed(actual))
@@ -309,14 +327,12 @@ static LogicalResult checkPrints(Operation *op, bool withLocations,
     if (failed(generic))
       return failure();
     expected.generic = std::move(*generic);
-    // Text printed without locations reads back with locations of its own.
-    if (withLocations) {
-      FailureOr<std::string> bytecode =
-          print(copy.get(), Form::Bytecode, withLocations, "the input", os);
-      if (failed(bytecode))
-        return failure();
-      expected.bytecode = std::move(*bytecode);
-    }
+    stripLocations(copy.get());
+    FailureOr<std::string> bytecode =
+        print(copy.get(), Form::Bytecode, withLocations, "the input", os);
+    if (failed(bytecode))
+      return failure();
+    expected.bytecode = std::move(*bytecode);
   }
   for (Form form : {Form::Custom, Form::Generic, Form::Bytecode})
     if (failed(expectReadBack(op->getContext(), isa<ModuleOp>(op),

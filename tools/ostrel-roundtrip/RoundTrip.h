@@ -37,8 +37,9 @@ struct CheckOptions {
   bool canonicalize = true;
   /// Also require every read-back (of the custom form, the generic form and
   /// the bytecode) to be the same IR as the original: the same generic form,
-  /// with properties and types, and with locations the same bytecode. This
-  /// finds data that a custom syntax or a bytecode encoding changes.
+  /// with properties, types and locations, and the same bytecode without
+  /// locations. This finds data that a custom syntax or a bytecode encoding
+  /// changes.
   bool strict = false;
 };
 
