@@ -5,8 +5,11 @@
 #include "RoundTrip.h"
 
 #include "brell/BrellAttributes.h"
+#include "ostrel/OstrelInterfaces.h"
+#include "ostrel/OstrelOps.h"
 #include "ostrel/OstrelTypes.h"
 
+#include "mlir/Dialect/Func/IR/FuncOps.h"
 #include "mlir/IR/BuiltinAttributes.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/BuiltinTypes.h"
@@ -71,6 +74,118 @@ static bool hasForeignForms(ModuleOp module) {
   return result.wasInterrupted();
 }
 
+/// True if `module` holds a `builtin.module` or `func.func` whose symbol name
+/// is empty: MLIR's symbol verification accepts the name, and its custom
+/// form prints it as `@<<INVALID EMPTY SYMBOL>>`, which does not parse (see
+/// fuzz/known-limits/). This project's operations reject empty names
+/// themselves and are not skipped.
+static bool hasEmptyBuiltinSymbolName(ModuleOp module) {
+  WalkResult result = module.walk([](Operation *op) {
+    if (!isa<ModuleOp, func::FuncOp>(op))
+      return WalkResult::advance();
+    auto name = op->getAttrOfType<StringAttr>(SymbolTable::getSymbolAttrName());
+    return name && name.getValue().empty() ? WalkResult::interrupt()
+                                           : WalkResult::advance();
+  });
+  return result.wasInterrupted();
+}
+
+//===----------------------------------------------------------------------===//
+// Known faults
+//
+// Faults of this project's dialects that the strict round trip finds and that
+// wait for a fix. Each has a test marked `XFAIL: *` under test/regressions;
+// an input that shows one is not reported, so that a run goes on past it.
+// When a fix lands, its test passes unexpectedly, and its check here goes.
+//===----------------------------------------------------------------------===//
+
+/// True if a method of `module` has entry block arguments that differ in
+/// number or type from the inputs of its function type. The header writes
+/// the block's arguments, so the text reads back with another function type.
+/// The verifier is to reject such a method.
+static bool hasMethodArgumentsOffSignature(ModuleOp module) {
+  WalkResult result = module.walk([](MethodLikeOpInterface method) {
+    FunctionType type = method.getFunctionType();
+    Region &body = method->getRegion(0);
+    if (!type || body.empty() ||
+        TypeRange(body.getArgumentTypes()) == TypeRange(type.getInputs()))
+      return WalkResult::advance();
+    return WalkResult::interrupt();
+  });
+  return result.wasInterrupted();
+}
+
+/// True if printing `op` reports "unhandled value type": the name that a
+/// port access or read derives from its scope fails when the scope comes
+/// from an operation that names nothing, such as an unregistered one
+/// (test/regressions/get-port-unnamed-scope.mlir).
+static bool printReportsUnhandledValueType(Operation *op) {
+  bool found = false;
+  ScopedDiagnosticHandler handler(op->getContext(), [&](Diagnostic &diag) {
+    found |= StringRef(diag.str()).ends_with(" op unhandled value type");
+    return success();
+  });
+  (void)roundtrip::printCustom(op, /*withLocations=*/false);
+  return found;
+}
+
+template <typename MethodT>
+static void collectMethods(Operation *root, SmallVectorImpl<MethodT> &out) {
+  root->walk([&](MethodT method) { out.push_back(method); });
+}
+
+/// Sets the argument names of each method of type `MethodT` in `to` to those
+/// of the matching method (in walk order) in `from`. Fails if the methods do
+/// not match up.
+template <typename MethodT>
+static LogicalResult copyArgNames(ModuleOp from, ModuleOp to) {
+  SmallVector<MethodT> source, target;
+  collectMethods(from, source);
+  collectMethods(to, target);
+  if (source.size() != target.size())
+    return failure();
+  MLIRContext *context = to.getContext();
+  for (auto [method, into] : llvm::zip_equal(source, target)) {
+    ArrayAttr names = method.getArgNamesAttr();
+    if (!names)
+      return failure();
+    SmallVector<Attribute> copied;
+    for (Attribute name : names) {
+      auto text = dyn_cast<StringAttr>(name);
+      if (!text)
+        return failure();
+      copied.push_back(StringAttr::get(context, text.getValue()));
+    }
+    into.setArgNamesAttr(ArrayAttr::get(context, copied));
+  }
+  return success();
+}
+
+/// True if the round trip of `module` passes once every method's argument
+/// names are the ones its header reads back as: the header spells them as
+/// the arguments' SSA names, so names that are no SSA name or that the
+/// printer has to rename (a duplicate, a clash with a name in scope, a
+/// number, `arg<N>`) and a list of another length read back changed
+/// (test/regressions/method-arg-names-spelling.mlir).
+static bool failsOnlyByArgNames(ModuleOp module,
+                                const roundtrip::CheckOptions &options) {
+  MLIRContext context(getRegistry(), MLIRContext::Threading::DISABLED);
+  context.allowUnregisteredDialects();
+  ScopedDiagnosticHandler quiet(&context,
+                                [](Diagnostic &) { return success(); });
+  std::string text = roundtrip::printCustom(module, /*withLocations=*/false);
+  OwningOpRef<ModuleOp> reread = roundtrip::parseModule(text, &context);
+  if (!reread)
+    return false;
+  OwningOpRef<ModuleOp> repaired(module.clone());
+  if (failed(copyArgNames<MethodOp>(*reread, *repaired)) ||
+      failed(copyArgNames<DataflowMethodOp>(*reread, *repaired)))
+    return false;
+  std::string unused;
+  llvm::raw_string_ostream os(unused);
+  return succeeded(roundtrip::checkRoundTrip(*repaired, os, options));
+}
+
 void checkInput(StringRef input) {
   if (input.size() > kMaxInputSize)
     return;
@@ -84,11 +199,20 @@ void checkInput(StringRef input) {
   // input into a string, which has one.
   std::string text = input.str();
   OwningOpRef<ModuleOp> module = roundtrip::parseModule(text, &context);
-  if (!module || hasForeignForms(*module))
+  if (!module || hasForeignForms(*module) ||
+      hasEmptyBuiltinSymbolName(*module) ||
+      hasMethodArgumentsOffSignature(*module))
     return;
   std::string report;
   llvm::raw_string_ostream os(report);
-  if (succeeded(roundtrip::checkRoundTrip(module.get(), os)))
+  roundtrip::CheckOptions options;
+  options.strict = true;
+  if (succeeded(roundtrip::checkRoundTrip(module.get(), os, options)))
+    return;
+  // The known faults, only once a check has failed: they cost a print or a
+  // second round trip.
+  if (printReportsUnhandledValueType(*module) ||
+      failsOnlyByArgNames(*module, options))
     return;
   llvm::errs() << "ostrel fuzz: valid input failed a round-trip check\n"
                << report << "\n";

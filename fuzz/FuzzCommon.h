@@ -3,8 +3,11 @@
 // Each fuzz target hands its input to `checkInput`: the input is read (text
 // or bytecode) and verified in a fresh context; whatever fails to read or
 // verify must only produce diagnostics. Valid input must then pass every
-// round-trip check, before and after canonicalisation; a failed check aborts
-// the process so that libFuzzer records the input.
+// round-trip check in its strict form (each read-back is the same IR, compared
+// through the generic form and the bytecode; printing reports no error),
+// before and after canonicalisation; a failed check aborts the process so
+// that libFuzzer records the input. Inputs that show one of MLIR's own
+// printing limits are not checked (see the README's robustness section).
 //
 //===----------------------------------------------------------------------===//
 

@@ -26,6 +26,13 @@ llvm_config.add_tool_substitutions(
 llvm_config.add_tool_substitutions(["ostrel-capi-test", "ostrel-lsp-server"],
                                    [config.ostrel_tools_dir])
 
+# The fuzz targets, in a build with OSTREL_BUILD_FUZZERS.
+if os.path.exists(os.path.join(config.ostrel_tools_dir, "ostrel-text-fuzzer")):
+    config.available_features.add("fuzzers")
+    llvm_config.add_tool_substitutions(
+        ["ostrel-text-fuzzer", "ostrel-bytecode-fuzzer", "ostrel-mutate-fuzzer"],
+        [config.ostrel_tools_dir])
+
 # Every test input that parses and verifies is also printed and read back by
 # the driver itself, through the custom form, the generic form and bytecode.
 # `%ostrel-opt-plain` runs the driver without that, for inputs it would not

@@ -177,7 +177,8 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
     : Ostrel_Op<mnemonic, [
         InnerSymbolOpInterface,
         DeclareOpInterfaceMethods<InnerRefUserOpInterface>,
-        DeclareOpInterfaceMethods<InstanceOpInterface>,
+        DeclareOpInterfaceMethods<InstanceOpInterface,
+                                  ["hasReferencedModules"]>,
         DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]> {
   let arguments = (ins InnerSymProp:$inner_sym, InnerRefProp:$targetName);
   let results = (outs Ostrel_ScopeRefType:$result);

@@ -33,6 +33,16 @@ def InstanceOpInterface : OpInterface<"InstanceOpInterface"> {
       "::mlir::StringAttr", "getInstanceNameAttr", (ins)>,
     InterfaceMethod<"The module names of the units the instance may be of.",
       "::mlir::ArrayAttr", "getReferencedModuleNamesAttr", (ins)>,
+    InterfaceMethod<[{
+        Whether the instance refers to at least one unit. The verifier asks
+        this instead of for the names, which an implementation may have to
+        build as a new attribute: verification, which runs on many threads,
+        should not need new uniqued objects.
+      }],
+      "bool", "hasReferencedModules", (ins), [{}], [{
+        auto names = $_op.getReferencedModuleNamesAttr();
+        return names && !names.empty();
+      }]>,
     InterfaceMethod<"The texts of the referenced module names.",
       "::llvm::SmallVector<::llvm::StringRef, 1>", "getReferencedModuleNames",
       (ins), [{}], [{

@@ -291,6 +291,10 @@ template <typename InstanceT, typename TargetT> struct InstanceImpl {
     return sym ? sym.getSymIfExists(0) : StringAttr();
   }
 
+  static bool hasReferencedModules(InstanceT op) {
+    return bool(op.getTargetNameAttr());
+  }
+
   static ArrayAttr getReferencedModuleNamesAttr(InstanceT op) {
     InnerRefAttr target = op.getTargetNameAttr();
     if (!target)
@@ -327,6 +331,10 @@ ArrayAttr InstanceOp::getReferencedModuleNamesAttr() {
   return ClassInstance::getReferencedModuleNamesAttr(*this);
 }
 
+bool InstanceOp::hasReferencedModules() {
+  return ClassInstance::hasReferencedModules(*this);
+}
+
 void InstanceOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   setDerivedName(setNameFn, getResult());
 }
@@ -355,6 +363,10 @@ StringRef ContainerInstanceOp::getInstanceName() {
 
 ArrayAttr ContainerInstanceOp::getReferencedModuleNamesAttr() {
   return ContainerInstance::getReferencedModuleNamesAttr(*this);
+}
+
+bool ContainerInstanceOp::hasReferencedModules() {
+  return ContainerInstance::hasReferencedModules(*this);
 }
 
 void ContainerInstanceOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {

@@ -9,8 +9,7 @@ using namespace vantric::igraph;
 
 LogicalResult
 vantric::igraph::detail::verifyInstanceOpInterface(Operation *op) {
-  auto names = cast<InstanceOpInterface>(op).getReferencedModuleNamesAttr();
-  if (!names || names.empty())
+  if (!cast<InstanceOpInterface>(op).hasReferencedModules())
     return op->emitOpError("expected a non-empty list of referenced modules");
   return success();
 }

@@ -1,17 +1,39 @@
 #!/usr/bin/env bash
-# A bounded run of each fuzz target of the sanitizer build ("$BUILD_DIR-asan",
-# built by 10-sanitizers.sh; built here if missing). Each target starts from
-# the committed corpus in fuzz/corpus plus seeds made from the current test
-# inputs, runs for FUZZ_SECONDS (default 60) from the random seed FUZZ_SEED
-# (default 1, so that a run repeats the search of the last one, or a prefix
-# of it on a slower machine) and counts as failed on any crash, leak, timeout
-# or sanitizer report; the input that caused it is kept in
-# "$BUILD_DIR-asan/fuzz-artifacts". Last line: "N passed, N failed".
+# A fixed run of each fuzz target of the sanitizer build ("$BUILD_DIR-asan",
+# built by 10-sanitizers.sh; built here if missing), the same on every
+# machine whatever its speed or number of cores:
+# - a fixed number of executions per target (below; FUZZ_RUNS sets one for
+#   all), from the random seed 1;
+# - one seed directory per target, made afresh: the committed corpus in
+#   fuzz/corpus and seeds made from the current test inputs, merged, and
+#   handed to libFuzzer as a list in name order (libFuzzer reads a corpus
+#   directory in the file system's order, which differs between machines);
+# - an empty work directory, so that nothing found by an earlier run changes
+#   what this one does, and no reloading of it while the target runs;
+# - nothing that follows addresses, which differ between machines and runs:
+#   no mutations from the operands of comparisons (-use_cmp=0: many compare
+#   pointers), no scheduling by how often each feature was hit (-entropic=0:
+#   hash-table probes in this project's functions are counted too), no
+#   coverage of LLVM's and MLIR's header code (the build's
+#   fuzz/coverage-ignorelist.txt), no address randomisation (setarch -R,
+#   where the system allows it; the script says when it does not).
+# Nothing is bounded by time: the per-input timeout only ends a hang. A target
+# fails on any crash, leak, hang or sanitizer report, or on a valid input that
+# fails the strict round trip; the input is kept in
+# "$BUILD_DIR-asan/fuzz-artifacts". Open-ended campaigns are scripts/fuzz.sh.
+# Last line: "N passed, N failed".
 set -uo pipefail
 source "$(dirname "$0")/common.bash"
 
-seconds="${FUZZ_SECONDS:-60}"
-seed="${FUZZ_SEED:-1}"
+# Executions per target: about a minute each on one core of a laptop.
+declare -A runs=([text]=60000 [bytecode]=25000 [mutate]=12000)
+no_aslr=()
+if setarch "$(uname -m)" -R true 2> /dev/null; then
+  no_aslr=(setarch "$(uname -m)" -R)
+else
+  echo "note: address randomisation stays on; the search may differ from" \
+    "that of other machines"
+fi
 asan_build="$main_build-asan"
 if ! configure_and_build "$asan_build" \
     -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON \
@@ -21,26 +43,40 @@ if ! configure_and_build "$asan_build" \
   exit 1
 fi
 
-seeds="$asan_build/fuzz-seeds"
+fresh_seeds="$asan_build/fuzz-seeds"
 artifacts="$asan_build/fuzz-artifacts"
+rm -rf "$artifacts"
 mkdir -p "$artifacts"
-python3 "$root/fuzz/update-corpus.py" --ostrel-opt "$main_build/bin/ostrel-opt" \
-  --out "$seeds" || failed=$((failed + 1))
+if ! python3 "$root/fuzz/update-corpus.py" \
+    --ostrel-opt "$main_build/bin/ostrel-opt" --out "$fresh_seeds"; then
+  echo "seed corpus failed"
+  failed=$((failed + 1))
+fi
 
-for target in text:text bytecode:bytecode mutate:mutate; do
-  name="${target%%:*}"
-  kind="${target##*:}"
-  binary="$asan_build/bin/ostrel-$name-fuzzer"
-  work="$asan_build/fuzz-corpus/$name"
-  mkdir -p "$work"
-  echo "== ostrel-$name-fuzzer: $seconds s"
-  log="$artifacts/ostrel-$name-fuzzer.log"
-  "$binary" -max_total_time="$seconds" -seed="$seed" -timeout=60 \
-    -print_final_stats=1 \
-    -dict="$root/fuzz/ostrel.dict" -artifact_prefix="$artifacts/$name-" \
-    "$work" "$root/fuzz/corpus/$kind" "$seeds/$kind" > "$log" 2>&1
+# The targets run in the build directory with relative paths only, so that
+# their arguments (and what they allocate for them) are the same everywhere.
+cd "$asan_build" || exit 1
+mkdir -p fuzz-seeds-merged
+cp "$root/fuzz/ostrel.dict" fuzz-seeds-merged/ostrel.dict
+for name in text bytecode mutate; do
+  seeds="fuzz-seeds-merged/$name"
+  work="fuzz-corpus/$name"
+  rm -rf "$seeds" "$work"
+  mkdir -p "$seeds" "$work"
+  cp "$root/fuzz/corpus/$name/"* "$seeds/"
+  cp "$fresh_seeds/$name/"* "$seeds/" 2> /dev/null
+  list="fuzz-seeds-merged/$name.list"
+  (cd "$seeds" && LC_ALL=C ls | sed "s|^|$seeds/|" | paste -sd, -) > "$list"
+
+  count="${FUZZ_RUNS:-${runs[$name]}}"
+  echo "== ostrel-$name-fuzzer: $count executions"
+  log="fuzz-artifacts/ostrel-$name-fuzzer.log"
+  "${no_aslr[@]}" "bin/ostrel-$name-fuzzer" -runs="$count" -seed=1 \
+    -seed_inputs=@"$list" -reload=0 -use_cmp=0 -entropic=0 -timeout=300 \
+    -print_final_stats=1 -dict=fuzz-seeds-merged/ostrel.dict \
+    -artifact_prefix="fuzz-artifacts/$name-" "$work" > "$log" 2>&1
   status=$?
-  grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log"
+  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units)' "$log"
   if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
   else

@@ -2,8 +2,9 @@
 # round-trip test: `ostrel-roundtrip` reads the file (each split when a RUN
 # line uses --split-input-file) and checks, for every input that parses and
 # verifies, that the custom print is a fixed point and that the generic form
-# and the bytecode read back to the same custom print. A new test file is
-# covered by being added; it needs no RUN line of its own for this.
+# and the bytecode read back to the same custom print and, strictly, to the
+# same IR (as the fuzz targets check it). A new test file is covered by being
+# added; it needs no RUN line of its own for this.
 #
 # The tests are named `roundtrip/<path of the test file>`; run one with
 #   lit <build>/test --filter 'roundtrip/dialect/design.mlir'
@@ -45,7 +46,7 @@ class RoundTripFormat(lit.formats.base.TestFormat):
         source = test.suite.getSourcePath(test.path_in_suite[1:])
         with open(source, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        command = [self.tool]
+        command = [self.tool, "--strict"]
         if any("split-input-file" in run for run in _RUN_LINE.findall(text)):
             command.append("--split-input-file")
         command.append(source)

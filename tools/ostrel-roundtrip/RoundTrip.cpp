@@ -8,44 +8,93 @@
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/OperationSupport.h"
+#include "mlir/Interfaces/FunctionInterfaces.h"
 #include "mlir/Parser/Parser.h"
 #include "mlir/Pass/PassManager.h"
 #include "mlir/Transforms/Passes.h"
 
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
+
+#include <numeric>
 
 using namespace mlir;
 
 namespace vantric::ostrel::roundtrip {
 
-/// The text form of `op`, custom or generic, with or without locations.
-static std::string printText(Operation *op, bool generic, bool withLocations) {
+namespace {
+/// The three printed forms of an operation.
+enum class Form { Custom, Generic, Bytecode };
+
+/// Takes the error diagnostics reported in a context while it lives, as
+/// text; the others go on to the handlers installed before it.
+class ErrorCollector {
+public:
+  explicit ErrorCollector(MLIRContext *context)
+      : handler(context, [this](Diagnostic &diag) {
+          if (diag.getSeverity() != DiagnosticSeverity::Error)
+            return failure();
+          llvm::raw_string_ostream os(errors);
+          os << diag.getLocation() << ": " << diag << "\n";
+          return success();
+        }) {}
+
+  std::string errors;
+
+private:
+  ScopedDiagnosticHandler handler;
+};
+} // namespace
+
+static StringRef getFormName(Form form) {
+  switch (form) {
+  case Form::Custom:
+    return "custom form";
+  case Form::Generic:
+    return "generic form";
+  case Form::Bytecode:
+    return "bytecode";
+  }
+  llvm_unreachable("unknown form");
+}
+
+/// The `form` of `op`, with or without locations (bytecode always has them).
+/// Printing valid IR must not report an error: one that does fails, described
+/// on `os` as a print of `what`.
+static FailureOr<std::string> print(Operation *op, Form form,
+                                    bool withLocations, StringRef what,
+                                    raw_ostream &os) {
+  ErrorCollector collector(op->getContext());
+  std::string out;
+  llvm::raw_string_ostream stream(out);
+  bool written = true;
+  if (form == Form::Bytecode) {
+    written = succeeded(writeBytecodeToFile(op, stream));
+  } else {
+    OpPrintingFlags flags;
+    if (form == Form::Generic)
+      flags.printGenericOpForm();
+    if (withLocations)
+      flags.enableDebugInfo();
+    op->print(stream, flags);
+  }
+  if (written && collector.errors.empty())
+    return out;
+  os << "printing failed: the " << getFormName(form) << " of " << what
+     << (written ? " reported an error\n" : " cannot be written\n")
+     << collector.errors;
+  return failure();
+}
+
+std::string printCustom(Operation *op, bool withLocations) {
   OpPrintingFlags flags;
-  if (generic)
-    flags.printGenericOpForm();
   if (withLocations)
     flags.enableDebugInfo();
   std::string text;
   llvm::raw_string_ostream os(text);
   op->print(os, flags);
   return text;
-}
-
-std::string printCustom(Operation *op, bool withLocations) {
-  return printText(op, /*generic=*/false, withLocations);
-}
-
-static std::string printGeneric(Operation *op, bool withLocations) {
-  return printText(op, /*generic=*/true, withLocations);
-}
-
-static FailureOr<std::string> printBytecode(Operation *op) {
-  std::string bytes;
-  llvm::raw_string_ostream os(bytes);
-  if (failed(writeBytecodeToFile(op, os)))
-    return failure();
-  return bytes;
 }
 
 OwningOpRef<ModuleOp> parseModule(StringRef text, MLIRContext *context,
@@ -105,18 +154,135 @@ static void describeMismatch(StringRef expected, StringRef actual,
      << actual << "\n";
 }
 
+namespace {
+/// What a read-back must print as: the custom form, and in a strict check
+/// the generic form and the bytecode (without locations) too. An empty form
+/// is not compared.
+struct ExpectedForms {
+  std::string custom;
+  std::string generic;
+  std::string bytecode;
+};
+} // namespace
+
+/// Puts the uses of `value` in one order: by user, in the order of
+/// `positions`, then by operand number.
+static void sortUses(Value value,
+                     const DenseMap<Operation *, unsigned> &positions) {
+  SmallVector<std::pair<unsigned, unsigned>> keys;
+  for (OpOperand &use : value.getUses())
+    keys.push_back({positions.lookup(use.getOwner()), use.getOperandNumber()});
+  if (keys.size() < 2)
+    return;
+  SmallVector<unsigned> order(keys.size());
+  std::iota(order.begin(), order.end(), 0);
+  llvm::sort(order, [&](unsigned a, unsigned b) { return keys[a] < keys[b]; });
+  // `shuffleUseList` takes the new position of each use.
+  SmallVector<unsigned> newPositions(keys.size());
+  for (unsigned position = 0; position < order.size(); ++position)
+    newPositions[order[position]] = position;
+  value.shuffleUseList(newPositions);
+}
+
+/// True if `attrs` is an argument or result attribute array that holds
+/// nothing: MLIR's function interface reads it as no array at all.
+static bool holdsNoAttributes(ArrayAttr attrs) {
+  return attrs && llvm::all_of(attrs, [](Attribute attr) {
+           auto dict = dyn_cast<DictionaryAttr>(attr);
+           return dict && dict.empty();
+         });
+}
+
+/// Brings `root` to one of its equivalent spellings, so that two copies of
+/// the same IR compare equal however each was made:
+/// - the uses of every value in one order (by user in walk order, then by
+///   operand number): bytecode keeps the order of use lists, text does not;
+/// - no argument or result attribute array of a function that holds only
+///   empty dictionaries: `func.func`'s custom form drops such an array.
+static void normalize(Operation *root) {
+  DenseMap<Operation *, unsigned> positions;
+  unsigned next = 0;
+  root->walk<WalkOrder::PreOrder>(
+      [&](Operation *op) { positions[op] = next++; });
+  root->walk([&](Operation *op) {
+    for (Value result : op->getResults())
+      sortUses(result, positions);
+    for (Region &region : op->getRegions())
+      for (Block &block : region)
+        for (BlockArgument arg : block.getArguments())
+          sortUses(arg, positions);
+    if (auto function = dyn_cast<FunctionOpInterface>(op)) {
+      if (holdsNoAttributes(function.getArgAttrsAttr()))
+        function.removeArgAttrsAttr();
+      if (holdsNoAttributes(function.getResAttrsAttr()))
+        function.removeResAttrsAttr();
+    }
+  });
+}
+
+/// Replaces every location in `root` by the unknown location. The bytecode of
+/// two copies of the same IR is compared without locations: the generic form
+/// compares them as text, and the text of some locations reads back as
+/// another location of the same text (a line-only `loc("f":4)` prints as
+/// `loc("f":4:0)`).
+static void stripLocations(Operation *root) {
+  Location unknown = UnknownLoc::get(root->getContext());
+  root->walk([&](Operation *op) {
+    op->setLoc(unknown);
+    for (Region &region : op->getRegions())
+      for (Block &block : region)
+        for (BlockArgument arg : block.getArguments())
+          arg.setLoc(unknown);
+  });
+}
+
+/// Compares the `form` of `reread`, the IR read back from the `what`, with
+/// `expected`.
+static LogicalResult compareForm(Operation *reread, Form form,
+                                 StringRef expected, bool withLocations,
+                                 StringRef what, raw_ostream &os) {
+  std::string source = ("the IR read back from the " + what).str();
+  if (form != Form::Custom)
+    normalize(reread);
+  if (form == Form::Bytecode)
+    stripLocations(reread);
+  FailureOr<std::string> actual =
+      print(reread, form, withLocations, source, os);
+  if (failed(actual))
+    return failure();
+  if (*actual == expected)
+    return success();
+  os << "round trip mismatch: the " << what
+     << (withLocations ? " (with locations)" : "") << " reads back to a "
+     << "different " << getFormName(form) << "\n";
+  if (form != Form::Bytecode) {
+    describeMismatch(expected, *actual, os);
+    return failure();
+  }
+  size_t offset = 0;
+  while (offset < expected.size() && offset < actual->size() &&
+         expected[offset] == (*actual)[offset])
+    ++offset;
+  os << "first difference at byte " << offset << " of " << expected.size()
+     << " (expected) and " << actual->size() << " (actual)\n";
+  FailureOr<std::string> generic =
+      print(reread, Form::Generic, withLocations, source, os);
+  if (succeeded(generic))
+    os << "--- generic form read back ---\n" << *generic << "\n";
+  return failure();
+}
+
 /// Reads `input` (text or bytecode, described by `what`) back in a fresh
-/// context and requires its custom print to be `expected`.
+/// context and requires it to print as `expected`.
 static LogicalResult expectReadBack(MLIRContext *original, bool wasModule,
                                     StringRef what, StringRef input,
-                                    StringRef expected, bool withLocations,
-                                    raw_ostream &os, bool generic = false) {
+                                    const ExpectedForms &expected,
+                                    bool withLocations, raw_ostream &os) {
   ReadBackContext readBack(original);
   OwningOpRef<ModuleOp> module = parseModule(input, &readBack.context);
-  const char *locations = withLocations ? " (with locations)" : "";
   if (!module) {
-    os << "round trip failed: the " << what << locations
-       << " does not read back\n"
+    os << "round trip failed: the " << what
+       << (withLocations ? " (with locations)" : "") << " does not read back\n"
        << readBack.diagnostics;
     if (!isBytecode(llvm::MemoryBufferRef(input, what)))
       os << "--- " << what << " ---\n" << input << "\n";
@@ -127,43 +293,53 @@ static LogicalResult expectReadBack(MLIRContext *original, bool wasModule,
   Operation *reread = module.get();
   if (!wasModule && !module->getBody()->empty())
     reread = &module->getBody()->front();
-  std::string actual = generic ? printGeneric(reread, withLocations)
-                               : printCustom(reread, withLocations);
-  if (actual == expected)
-    return success();
-  os << "round trip mismatch: the " << what << locations
-     << " reads back to a different " << (generic ? "generic" : "custom")
-     << " form\n";
-  describeMismatch(expected, actual, os);
-  if (!readBack.diagnostics.empty())
-    os << "diagnostics:\n" << readBack.diagnostics;
-  return failure();
+  for (auto [form, text] : {std::pair(Form::Custom, &expected.custom),
+                            std::pair(Form::Generic, &expected.generic),
+                            std::pair(Form::Bytecode, &expected.bytecode)}) {
+    if (text->empty())
+      continue;
+    if (succeeded(compareForm(reread, form, *text, withLocations, what, os)))
+      continue;
+    if (!readBack.diagnostics.empty())
+      os << "diagnostics:\n" << readBack.diagnostics;
+    return failure();
+  }
+  return success();
 }
 
 static LogicalResult checkPrints(Operation *op, bool withLocations,
                                  const CheckOptions &options, raw_ostream &os) {
-  MLIRContext *context = op->getContext();
-  bool isModule = isa<ModuleOp>(op);
-  std::string reference = printCustom(op, withLocations);
-  if (failed(expectReadBack(context, isModule, "custom form", reference,
-                            reference, withLocations, os)))
-    return failure();
-  if (failed(expectReadBack(context, isModule, "generic form",
-                            printGeneric(op, withLocations), reference,
-                            withLocations, os)))
-    return failure();
-  FailureOr<std::string> bytecode = printBytecode(op);
-  if (failed(bytecode)) {
-    os << "round trip failed: the operation cannot be written as bytecode\n";
-    return failure();
+  std::string forms[3];
+  for (Form form : {Form::Custom, Form::Generic, Form::Bytecode}) {
+    FailureOr<std::string> printed =
+        print(op, form, withLocations, "the input", os);
+    if (failed(printed))
+      return failure();
+    forms[int(form)] = std::move(*printed);
   }
-  if (failed(expectReadBack(context, isModule, "bytecode", *bytecode, reference,
-                            withLocations, os)))
-    return failure();
-  if (withLocations || !options.compareGenericForms)
-    return success();
-  return expectReadBack(context, isModule, "custom form (as IR)", reference,
-                        printGeneric(op, false), false, os, /*generic=*/true);
+  ExpectedForms expected;
+  expected.custom = forms[int(Form::Custom)];
+  if (options.strict) {
+    OwningOpRef<Operation *> copy(op->clone());
+    normalize(copy.get());
+    FailureOr<std::string> generic =
+        print(copy.get(), Form::Generic, withLocations, "the input", os);
+    if (failed(generic))
+      return failure();
+    expected.generic = std::move(*generic);
+    stripLocations(copy.get());
+    FailureOr<std::string> bytecode =
+        print(copy.get(), Form::Bytecode, withLocations, "the input", os);
+    if (failed(bytecode))
+      return failure();
+    expected.bytecode = std::move(*bytecode);
+  }
+  for (Form form : {Form::Custom, Form::Generic, Form::Bytecode})
+    if (failed(expectReadBack(op->getContext(), isa<ModuleOp>(op),
+                              getFormName(form), forms[int(form)], expected,
+                              withLocations, os)))
+      return failure();
+  return success();
 }
 
 /// Canonicalises a copy of `op`, which must succeed and leave valid IR.

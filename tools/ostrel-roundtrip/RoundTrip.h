@@ -2,8 +2,9 @@
 //
 // The checks shared by `ostrel-roundtrip` and the fuzz targets: a verified
 // operation must print in its custom form as a fixed point, and its generic
-// form and its bytecode must read back to the same custom form. The same
-// holds for the operation after canonicalisation, which must also stay valid.
+// form and its bytecode must read back to the same custom form (in a strict
+// check, to the same IR). Printing must not report an error. The same holds
+// for the operation after canonicalisation, which must also stay valid.
 //
 //===----------------------------------------------------------------------===//
 
@@ -34,11 +35,12 @@ struct CheckOptions {
   /// Also canonicalise a copy, require it to verify, and check its round
   /// trips.
   bool canonicalize = true;
-  /// Also require the custom form to read back to the same IR: the same
-  /// generic print as the original. This finds data a custom syntax drops
-  /// (it also flags the normalisations some syntaxes make on purpose, such
-  /// as the argument names of methods).
-  bool compareGenericForms = false;
+  /// Also require every read-back (of the custom form, the generic form and
+  /// the bytecode) to be the same IR as the original: the same generic form,
+  /// with properties, types and locations, and the same bytecode without
+  /// locations. This finds data that a custom syntax or a bytecode encoding
+  /// changes.
+  bool strict = false;
 };
 
 /// Prints `op` in its custom form, with or without locations.

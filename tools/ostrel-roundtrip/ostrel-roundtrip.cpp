@@ -2,9 +2,10 @@
 //
 // Reads an IR file (or each split of it) and, for every input that parses
 // and verifies, checks that the custom print is a fixed point and that the
-// generic form and the bytecode read back to the same custom print, before
-// and after canonicalisation. Inputs that expect an error, or that do not
-// parse or verify, are skipped. The lit suite runs it over every test file.
+// generic form and the bytecode read back to the same custom print (with
+// --strict, to the same IR), before and after canonicalisation. Inputs that
+// expect an error, or that do not parse or verify, are skipped. The lit suite
+// runs it over every test file, strictly.
 //
 //===----------------------------------------------------------------------===//
 
@@ -40,8 +41,8 @@ static llvm::cl::opt<bool>
 
 static llvm::cl::opt<bool>
     strict("strict",
-           llvm::cl::desc("Also require the custom form to read back to "
-                          "the same IR (the same generic form)"));
+           llvm::cl::desc("Also require every read-back to be the same IR "
+                          "as the input (generic form and bytecode)"));
 
 static llvm::cl::opt<bool>
     verbose("v", llvm::cl::desc("Say what happens to each input"));
@@ -94,7 +95,7 @@ static void checkChunk(std::unique_ptr<llvm::MemoryBuffer> chunk,
   llvm::raw_string_ostream os(report);
   rt::CheckOptions options;
   options.canonicalize = !noCanonicalize;
-  options.compareGenericForms = strict;
+  options.strict = strict;
   if (succeeded(rt::checkRoundTrip(module.get(), os, options))) {
     ++counts.checked;
     if (verbose)
