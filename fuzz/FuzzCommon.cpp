@@ -115,20 +115,6 @@ static bool hasMethodArgumentsOffSignature(ModuleOp module) {
   return result.wasInterrupted();
 }
 
-/// True if printing `op` reports "unhandled value type": the name that a
-/// port access or read derives from its scope fails when the scope comes
-/// from an operation that names nothing, such as an unregistered one
-/// (test/regressions/get-port-unnamed-scope.mlir).
-static bool printReportsUnhandledValueType(Operation *op) {
-  bool found = false;
-  ScopedDiagnosticHandler handler(op->getContext(), [&](Diagnostic &diag) {
-    found |= StringRef(diag.str()).ends_with(" op unhandled value type");
-    return success();
-  });
-  (void)roundtrip::printCustom(op, /*withLocations=*/false);
-  return found;
-}
-
 template <typename MethodT>
 static void collectMethods(Operation *root, SmallVectorImpl<MethodT> &out) {
   root->walk([&](MethodT method) { out.push_back(method); });
@@ -209,10 +195,9 @@ void checkInput(StringRef input) {
   options.strict = true;
   if (succeeded(roundtrip::checkRoundTrip(module.get(), os, options)))
     return;
-  // The known faults, only once a check has failed: they cost a print or a
-  // second round trip.
-  if (printReportsUnhandledValueType(*module) ||
-      failsOnlyByArgNames(*module, options))
+  // The known fault, only once a check has failed: it costs a second round
+  // trip.
+  if (failsOnlyByArgNames(*module, options))
     return;
   llvm::errs() << "ostrel fuzz: valid input failed a round-trip check\n"
                << report << "\n";

@@ -368,9 +368,8 @@ TEST_F(PortsTest, AccessThroughAForeignValueIsNamedFromTheDot) {
     llvm::raw_string_ostream os(printed);
     module->print(os);
   });
-  EXPECT_NE(messages.find("'test.scope' op unhandled value type"),
-            std::string::npos)
-      << messages;
+  // The foreign operation names nothing, and printing reports nothing.
+  EXPECT_EQ(messages, "");
   EXPECT_NE(printed.find("%.in.ref = ostrel.get_port"), std::string::npos)
       << printed;
   EXPECT_NE(printed.find("%.in.ref.val = ostrel.port.read"), std::string::npos)

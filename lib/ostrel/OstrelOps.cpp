@@ -117,7 +117,10 @@ static void appendValueName(raw_ostream &os, Value value,
         os << ".val";
       })
       .Case([&](PortOpInterface port) { os << port.getNameHint(); })
-      .Default([&](Operation *) { op->emitOpError("unhandled value type"); });
+      // Any other operation (one of another dialect, say) names nothing; the
+      // caller's part of the name follows. Valid IR must print without a
+      // diagnostic, so nothing is reported.
+      .Default([](Operation *) {});
 }
 
 /// Appends the derived name of `value`: what the reference points to, so

@@ -9,7 +9,7 @@ ostrel.design @top attributes {z = 1, a = "x"} {
     %out = ostrel.port.output sym @out : i32 {m = unit}
     %w, %w.out = ostrel.wire.input @w : i32 {name = "wn", a = 1, zz = 3}
     %w2, %w2.out = ostrel.wire.input @w2 : i32 {b = 1}
-    %w3 = ostrel.wire.output @w3, %w.out : i32 {name = "x", z = 1}
+    %w3 = ostrel.wire.output @w3, %w.out : i32 {name = "wx", z = 1}
     ostrel.var @v : memref<i32> {q = 1}
     ostrel.container sym @C top_level attributes {k = 1} {}
     %i = ostrel.instance @i, <@top::@B> {o = 1}
@@ -40,7 +40,7 @@ ostrel.design @top attributes {z = 1, a = "x"} {
 // CHECK: %out = ostrel.port.output sym @out : i32 {m}
 // CHECK: %wn, %wn.out = ostrel.wire.input @w : i32 {a = 1 : i64, name = "wn", zz = 3 : i64}
 // CHECK: %w2, %w2.out = ostrel.wire.input @w2 : i32 {b = 1 : i64}
-// CHECK: %x = ostrel.wire.output @w3, %wn.out : i32 {name = "x", z = 1 : i64}
+// CHECK: %wx = ostrel.wire.output @w3, %wn.out : i32 {name = "wx", z = 1 : i64}
 // CHECK: ostrel.var @v : memref<i32> {q = 1 : i64}
 // CHECK: ostrel.container sym @C top_level attributes {k = 1 : i64} {
 // CHECK: %i = ostrel.instance @i, <@top::@B> {o = 1 : i64}
@@ -48,8 +48,8 @@ ostrel.design @top attributes {z = 1, a = "x"} {
 // CHECK: %bv = ostrel.get_var %i, @bv {gv = 1 : i64} : !ostrel.scoperef<@top::@B> -> memref<i32>
 // CHECK: %i_0 = ostrel.path [#ostrel.step<child, @i : !ostrel.scoperef<@top::@B>> : !ostrel.scoperef<@top::@B>] {r = 1 : i64}
 // CHECK: %i.bin.ref = ostrel.get_port %i, @bin : !ostrel.scoperef<@top::@B> -> !ostrel.portref<in i32> {s = 1 : i64}
-// CHECK: ostrel.method @m(%x_1: i32)  -> i32 attributes {t = 1 : i64} {
-// CHECK: %0 = ostrel.call <@top::@m>(%x_1) {u = 1 : i64} : (i32) -> i32
+// CHECK: ostrel.method @m(%x: i32)  -> i32 attributes {t = 1 : i64} {
+// CHECK: %0 = ostrel.call <@top::@m>(%x) {u = 1 : i64} : (i32) -> i32
 // CHECK: %1 = ostrel.sblock (%arg0 : i32 = %0) -> i32 attributes {maxThreads = 2 : i64, v = 1 : i64} {
 // CHECK: ostrel.sblock.return %arg0 : i32
 // CHECK: ostrel.return %1 : i32

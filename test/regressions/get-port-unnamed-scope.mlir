@@ -1,10 +1,11 @@
 // A port access whose scope comes from an operation that names nothing (here
-// an `arith.select` of two instances) makes the printer report "unhandled
-// value type" while it derives the access's name: printing valid IR must not
-// report an error. Found by the strict fuzz harness; the fuzz targets skip
-// inputs that show it until it is fixed (fuzz/FuzzCommon.cpp).
-// XFAIL: *
-// RUN: %ostrel-opt-plain %s -o /dev/null 2>&1 | count 0
+// an `arith.select` of two instances) is named from the dot on, and printing
+// this valid IR reports nothing. Found by the strict fuzz harness.
+// RUN: %ostrel-opt-plain %s --allow-unregistered-dialect 2>&1 | FileCheck %s
+
+// CHECK-NOT: error
+// CHECK: %.a.ref = ostrel.get_port %{{.*}}, @a
+// CHECK-NOT: error
 
 ostrel.design @top {
   ostrel.class sym @A {
