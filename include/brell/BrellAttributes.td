@@ -109,6 +109,12 @@ def InnerRefAttr : Brell_Attr<"InnerRef", "inner_ref"> {
     static InnerRefAttr
     fromSymbolRef(::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
                   ::mlir::SymbolRefAttr ref);
+
+    /// Reads the printed form from after its `<`: `@table::@name>`. A
+    /// reference of another shape, or with an empty part, is reported at
+    /// `loc`. Types that hold a reference parse it through this too.
+    static InnerRefAttr parseAfterLess(::mlir::AsmParser &parser,
+                                       ::llvm::SMLoc loc);
   }];
 }
 
