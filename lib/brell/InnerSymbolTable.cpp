@@ -37,24 +37,45 @@ forEachInnerName(Operation *op,
   return success();
 }
 
+/// The one walk of a table's contents: calls `callback` with each name
+/// defined inside `tableOp`, in pre-order, without entering nested tables
+/// (each owns the symbols inside it); stops at the first failure. When
+/// `users` is given, the same walk appends every inner-reference user inside
+/// `tableOp` to it, those inside nested tables too, and `tableOp` itself
+/// last.
+static LogicalResult
+walkTable(Operation *tableOp,
+          function_ref<LogicalResult(StringAttr, Operation *)> callback,
+          SmallVectorImpl<Operation *> *users) {
+  auto addUser = [&](Operation *op) {
+    if (users && isa<InnerRefUserOpInterface>(op))
+      users->push_back(op);
+  };
+  WalkResult result = tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (op == tableOp)
+      return WalkResult::advance();
+    addUser(op);
+    if (failed(forEachInnerName(
+            op, [&](StringAttr name) { return callback(name, op); })))
+      return WalkResult::interrupt();
+    if (!isInnerSymbolTable(op))
+      return WalkResult::advance();
+    // A nested table owns its symbols, but its users are still verified.
+    if (users)
+      op->walk<WalkOrder::PreOrder>([&](Operation *nested) {
+        if (nested != op)
+          addUser(nested);
+      });
+    return WalkResult::skip();
+  });
+  addUser(tableOp);
+  return failure(result.wasInterrupted());
+}
+
 LogicalResult InnerSymbolTable::walkSymbols(
     Operation *tableOp,
     function_ref<LogicalResult(StringAttr, Operation *)> callback) {
-  bool failed = false;
-  tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
-    if (op == tableOp)
-      return WalkResult::advance();
-    if (mlir::failed(forEachInnerName(
-            op, [&](StringAttr name) { return callback(name, op); }))) {
-      failed = true;
-      return WalkResult::interrupt();
-    }
-    // A nested table owns the symbols defined inside it.
-    if (isInnerSymbolTable(op))
-      return WalkResult::skip();
-    return WalkResult::advance();
-  });
-  return mlir::failure(failed);
+  return walkTable(tableOp, callback, /*users=*/nullptr);
 }
 
 InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
@@ -68,58 +89,27 @@ InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
   });
 }
 
-/// Like walkSymbols, and in the same walk appends every inner-reference
-/// user inside `tableOp` to `users` (those inside nested tables too).
-static void
-walkSymbolsAndUsers(Operation *tableOp,
-                    function_ref<void(StringAttr, Operation *)> callback,
-                    SmallVectorImpl<Operation *> &users) {
-  tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
-    if (op == tableOp)
-      return WalkResult::advance();
-    if (isa<InnerRefUserOpInterface>(op))
-      users.push_back(op);
-    (void)forEachInnerName(op, [&](StringAttr name) {
-      callback(name, op);
-      return success();
-    });
-    if (!isInnerSymbolTable(op))
-      return WalkResult::advance();
-    // A nested table owns its symbols, but its users are still verified.
-    op->walk<WalkOrder::PreOrder>([&](Operation *nested) {
-      if (nested != op && isa<InnerRefUserOpInterface>(nested))
-        users.push_back(nested);
-    });
-    return WalkResult::skip();
-  });
-  if (isa<InnerRefUserOpInterface>(tableOp))
-    users.push_back(tableOp);
-}
-
 FailureOr<InnerSymbolTable>
 InnerSymbolTable::buildAndVerify(Operation *op,
                                  SmallVectorImpl<Operation *> *users) {
   InnerSymbolTable table(op, /*unchecked=*/true);
   bool failed = false;
-  auto insert = [&](StringAttr name, Operation *symOp) {
-    auto [it, inserted] = table.symbols.try_emplace(name, symOp);
-    if (!inserted) {
-      symOp->emitError()
-              .append("redefinition of inner symbol named '", name.getValue(),
-                      "'")
-              .attachNote(it->second->getLoc())
-          << "see existing inner symbol definition here";
-      failed = true;
-    }
-  };
-  if (users) {
-    walkSymbolsAndUsers(op, insert, *users);
-  } else {
-    (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
-      insert(name, symOp);
-      return success();
-    });
-  }
+  // Every redefinition is reported, so the walk goes on after one.
+  (void)walkTable(
+      op,
+      [&](StringAttr name, Operation *symOp) {
+        auto [it, inserted] = table.symbols.try_emplace(name, symOp);
+        if (!inserted) {
+          symOp->emitError()
+                  .append("redefinition of inner symbol named '",
+                          name.getValue(), "'")
+                  .attachNote(it->second->getLoc())
+              << "see existing inner symbol definition here";
+          failed = true;
+        }
+        return success();
+      },
+      users);
   if (failed)
     return failure();
   return table;
