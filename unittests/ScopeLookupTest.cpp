@@ -1,9 +1,10 @@
 //===- ScopeLookupTest.cpp - Table-backed lookups of a block's children ---===//
 //
-// InnerRefNamespace::lookupInnerSymIn must give what a scan of the block
-// gives (the first direct child with that field-0 inner name), whatever the
-// design's table holds: unique names, names defined twice, names defined
-// deeper than the block, names defined only on another field.
+// InnerRefNamespace::lookupInnerSymIn applies the scope's rule (the first
+// direct child with that field-0 inner name) to the candidates the design's
+// table leaves. These cases check that the narrowing loses nothing, whatever
+// the table holds: unique names, names defined twice, names defined deeper
+// than the block, names defined only on another field.
 //
 //===----------------------------------------------------------------------===//
 

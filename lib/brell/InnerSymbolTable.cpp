@@ -20,6 +20,13 @@ static bool isInnerSymbolTable(Operation *op) {
   return op->hasTrait<vantric::brell::OpTrait::InnerSymbolTable>();
 }
 
+/// The nearest inner-symbol table at or above `op`, or null.
+static Operation *getTableAtOrAbove(Operation *op) {
+  if (!op || isInnerSymbolTable(op))
+    return op;
+  return op->getParentWithTrait<vantric::brell::OpTrait::InnerSymbolTable>();
+}
+
 /// Calls `callback` with each name `op` defines, stopping at the first
 /// failure. A plain symbol gives its name without making its properties.
 static LogicalResult
@@ -144,17 +151,6 @@ InnerSymbolTableCollection::getInnerSymbolTable(Operation *tableOp) {
   return *table;
 }
 
-Operation *InnerSymbolTableCollection::scanBlock(Block *block, StringRef name) {
-  if (!block)
-    return nullptr;
-  for (Operation &op : *block)
-    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(&op))
-      if (StringAttr innerName = symOp.getInnerNameAttr())
-        if (innerName.getValue() == name)
-          return &op;
-  return nullptr;
-}
-
 const InnerSymbolTable &
 InnerSymbolTableCollection::insert(InnerSymbolTable table) {
   Operation *op = table.getOperation();
@@ -225,29 +221,39 @@ Operation *InnerRefNamespace::lookupOp(InnerRefAttr ref) const {
   return getTable(tableOp).lookup(ref.getName());
 }
 
+/// Whether `op` names itself `name`: the test a lookup among a block's
+/// children applies to each candidate.
+static bool namesItself(Operation &op, StringRef name) {
+  auto symOp = dyn_cast<InnerSymbolOpInterface>(&op);
+  StringAttr innerName = symOp ? symOp.getInnerNameAttr() : StringAttr();
+  return innerName && innerName.getValue() == name;
+}
+
+Operation *vantric::brell::lookupInnerSymInBlock(Block *block, StringRef name) {
+  if (!block)
+    return nullptr;
+  auto it = llvm::find_if(*block,
+                          [&](Operation &op) { return namesItself(op, name); });
+  return it == block->end() ? nullptr : &*it;
+}
+
 Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
                                                StringAttr name) const {
   if (!block || !name)
     return nullptr;
   // The operations of `block` define their symbols in the nearest table at
-  // or above the block's owner.
-  Operation *tableOp = block->getParentOp();
-  while (tableOp && !isInnerSymbolTable(tableOp))
-    tableOp = tableOp->getParentOp();
+  // or above the block's owner. Without one, or for a name that table holds
+  // twice, every child is a candidate.
+  Operation *tableOp = getTableAtOrAbove(block->getParentOp());
   if (!tableOp)
-    return InnerSymbolTableCollection::scanBlock(block, name.getValue());
+    return lookupInnerSymInBlock(block, name.getValue());
   const InnerSymbolTable &table = getTable(tableOp);
-  if (Operation *op = table.lookup(name)) {
-    // The one definition of `name` in the table: found when it stands in
-    // the block and names the operation itself (field 0).
-    if (op->getBlock() == block &&
-        cast<InnerSymbolOpInterface>(op).getInnerNameAttr() == name)
-      return op;
-    return nullptr;
-  }
-  // Defined twice in the table: the first in block order wins.
   if (table.isAmbiguous(name))
-    return InnerSymbolTableCollection::scanBlock(block, name.getValue());
+    return lookupInnerSymInBlock(block, name.getValue());
+  // Otherwise the table's one definition of `name` is the only candidate.
+  Operation *op = table.lookup(name);
+  if (op && op->getBlock() == block && namesItself(*op, name.getValue()))
+    return op;
   return nullptr;
 }
 
@@ -300,9 +306,8 @@ LogicalResult vantric::brell::verifyPortInnerSymsIfPortList(Operation *) {
 }
 
 InnerRefAttr vantric::brell::detail::getInnerRefTo(Operation *op) {
-  Operation *tableOp = op->getParentOp();
-  while (tableOp && !isInnerSymbolTable(tableOp))
-    tableOp = tableOp->getParentOp();
+  Operation *tableOp =
+      op->getParentWithTrait<vantric::brell::OpTrait::InnerSymbolTable>();
   if (!tableOp)
     return {};
   auto tableName =
