@@ -1,4 +1,4 @@
-//===- ScopeLookupTest.cpp - Table-backed lookups of a block's children ---===//
+//===- ScopeLookupTest.cpp - Scope lookups and namespaces -----------------===//
 //
 // InnerRefNamespace::lookupInnerSymIn applies the scope's rule (the first
 // direct child with that field-0 inner name) to the candidates the design's

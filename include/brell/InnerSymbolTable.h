@@ -42,7 +42,6 @@ public:
 
   /// The operation defining `name`, or null.
   mlir::Operation *lookup(mlir::StringAttr name) const;
-  mlir::Operation *lookup(llvm::StringRef name) const;
 
   /// Whether `name` is defined more than once inside the table (so that
   /// `lookup` finds no operation for it).

@@ -126,10 +126,6 @@ Operation *InnerSymbolTable::lookup(StringAttr name) const {
   return symbols.lookup(name);
 }
 
-Operation *InnerSymbolTable::lookup(StringRef name) const {
-  return lookup(StringAttr::get(tableOp->getContext(), name));
-}
-
 StringAttr InnerSymbolTable::getInnerSymbol(Operation *op) {
   if (auto symOp = dyn_cast<InnerSymbolOpInterface>(op))
     return symOp.getInnerNameAttr();
