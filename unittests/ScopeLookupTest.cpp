@@ -1,9 +1,12 @@
-//===- ScopeLookupTest.cpp - Table-backed lookups of a block's children ---===//
+//===- ScopeLookupTest.cpp - Scope lookups and namespaces -----------------===//
 //
-// InnerRefNamespace::lookupInnerSymIn must give what a scan of the block
-// gives (the first direct child with that field-0 inner name), whatever the
-// design's table holds: unique names, names defined twice, names defined
-// deeper than the block, names defined only on another field.
+// InnerRefNamespace::lookupInnerSymIn applies the scope's rule (the first
+// direct child with that field-0 inner name) to the candidates the design's
+// table leaves. These cases check that the narrowing loses nothing, whatever
+// the table holds: unique names, names defined twice, names defined deeper
+// than the block, names defined only on another field. Then a host's own
+// namespace operation, with brell's InnerRefNamespace trait, resolving
+// references between the tables it holds.
 //
 //===----------------------------------------------------------------------===//
 
@@ -13,6 +16,8 @@
 #include "TestSupport.h"
 
 #include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/OpDefinition.h"
+#include "mlir/IR/SymbolTable.h"
 #include "mlir/Parser/Parser.h"
 
 #include "gtest/gtest.h"
@@ -143,6 +148,115 @@ TEST_F(ScopeLookupTest, BlockOutsideAnyTableIsScanned) {
   )mlir");
   ASSERT_TRUE(module);
   expectSameAsScan(*module, "Loose", {"a", "b"});
+}
+
+//===----------------------------------------------------------------------===//
+// A host's own inner-reference namespace
+//===----------------------------------------------------------------------===//
+
+/// An operation with the InnerRefNamespace trait, as a host would define
+/// one: a block of inner-symbol tables that it verifies all at once.
+class TestNamespaceOp
+    : public Op<TestNamespaceOp, OpTrait::OneRegion, OpTrait::ZeroResults,
+                OpTrait::ZeroOperands, OpTrait::SingleBlock,
+                OpTrait::NoTerminator, OpTrait::SymbolTable,
+                brell::OpTrait::InnerRefNamespace> {
+public:
+  using Op::Op;
+  MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(TestNamespaceOp)
+  static StringRef getOperationName() { return "nstest.namespace"; }
+  static ArrayRef<StringRef> getAttributeNames() { return {}; }
+};
+
+class NamespaceTestDialect : public Dialect {
+public:
+  MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(NamespaceTestDialect)
+  explicit NamespaceTestDialect(MLIRContext *context)
+      : Dialect(getDialectNamespace(), context,
+                TypeID::get<NamespaceTestDialect>()) {
+    addOperations<TestNamespaceOp>();
+  }
+  static StringRef getDialectNamespace() { return "nstest"; }
+};
+
+class NamespaceTraitTest : public test::OstrelTest {
+protected:
+  NamespaceTraitTest() {
+    context.loadDialect<OstrelDialect, NamespaceTestDialect>();
+  }
+
+  /// The diagnostics of verifying `text`, which must parse.
+  std::string verifyText(StringRef text) {
+    OwningOpRef<ModuleOp> module = parse(text);
+    EXPECT_TRUE(module);
+    return module ? verifyAndCollect(*module) : std::string();
+  }
+};
+
+TEST_F(NamespaceTraitTest, ResolvesReferencesBetweenItsTables) {
+  EXPECT_EQ(verifyText(R"mlir(
+    "nstest.namespace"() ({
+      ostrel.design @lib {
+        ostrel.class sym @Leaf {}
+      }
+      ostrel.design @top {
+        ostrel.class sym @A {
+          %l = ostrel.instance @l, <@lib::@Leaf>
+        }
+        ostrel.class sym @B {
+          %a = ostrel.instance @a, <@top::@A>
+        }
+      }
+    }) : () -> ()
+  )mlir"),
+            "");
+}
+
+TEST_F(NamespaceTraitTest, ResolvesOnlyInsideItself) {
+  // A namespace is a scope of its own: the module's design outside it is
+  // not found from inside. Bad references are reported in user order.
+  EXPECT_EQ(verifyText(R"mlir(
+    ostrel.design @outer {
+      ostrel.class sym @O {}
+    }
+    "nstest.namespace"() ({
+      ostrel.design @lib {
+        ostrel.class sym @Leaf {
+          %m = ostrel.instance @m, <@top::@Missing>
+        }
+      }
+      ostrel.design @top {
+        ostrel.class sym @A {
+          %o = ostrel.instance @o, <@outer::@O>
+          %l = ostrel.instance @l, <@lib::@Leaf>
+        }
+      }
+    }) : () -> ()
+  )mlir"),
+            "'ostrel.instance' op '#brell.inner_ref<@top::@Missing>' does "
+            "not exist\n"
+            "'ostrel.instance' op '#brell.inner_ref<@outer::@O>' does not "
+            "exist\n");
+}
+
+TEST_F(NamespaceTraitTest, ChecksEveryTableBeforeAnyUser) {
+  // The tables are checked together, first: a redefinition in one leaves
+  // the bad reference in the other unresolved and unreported, which a table
+  // verifying its own users would report.
+  EXPECT_EQ(verifyText(R"mlir(
+    "nstest.namespace"() ({
+      ostrel.design @a {
+        ostrel.class sym @X {}
+        ostrel.class sym @X {}
+      }
+      ostrel.design @b {
+        ostrel.class sym @Y {
+          %m = ostrel.instance @m, <@a::@Missing>
+        }
+      }
+    }) : () -> ()
+  )mlir"),
+            "redefinition of inner symbol named 'X'\n");
 }
 
 } // namespace

@@ -36,11 +36,15 @@ def InnerSymAttr : Brell_Attr<"InnerSym", "inner_sym"> {
     The short form of the common case, one public symbol on field 0, is the
     bare symbol `@name`; any other set of symbols is a bracketed list of
     `<@name, fieldID, visibility>` entries, `[]` when there is none. The full
-    attribute form puts the short form inside `#brell.inner_sym<...>`.
+    attribute form puts the short form inside `#brell.inner_sym<...>`; an
+    operation's own syntax may print the short form alone. In the generic
+    form of a made-up operation:
 
     ```mlir
-    ostrel.class sym @Adder {}
-    ostrel.class sym #brell.inner_sym<@Adder> {}
+    "some.unit"() <{inner_sym = #brell.inner_sym<@Adder>}> : () -> ()
+    "some.unit"() <{inner_sym = #brell.inner_sym<[<@Adder, 0, public>,
+                                                   <@carry, 1, private>]>}>
+        : () -> ()
     ```
   }];
   let parameters = (ins
@@ -81,7 +85,7 @@ def InnerRefAttr : Brell_Attr<"InnerRef", "inner_ref"> {
     utilities updates the reference.
 
     ```mlir
-    %a = ostrel.instance @a, <@top::@Adder>
+    "some.instance"() <{target = #brell.inner_ref<@top::@Adder>}> : () -> ()
     ```
   }];
   let parameters = (ins "::mlir::FlatSymbolRefAttr":$tableRef,
@@ -105,6 +109,12 @@ def InnerRefAttr : Brell_Attr<"InnerRef", "inner_ref"> {
     static InnerRefAttr
     fromSymbolRef(::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
                   ::mlir::SymbolRefAttr ref);
+
+    /// Reads the printed form from after its `<`: `@table::@name>`. A
+    /// reference of another shape, or with an empty part, is reported at
+    /// `loc`. Types that hold a reference parse it through this too.
+    static InnerRefAttr parseAfterLess(::mlir::AsmParser &parser,
+                                       ::llvm::SMLoc loc);
   }];
 }
 

@@ -42,7 +42,6 @@ public:
 
   /// The operation defining `name`, or null.
   mlir::Operation *lookup(mlir::StringAttr name) const;
-  mlir::Operation *lookup(llvm::StringRef name) const;
 
   /// Whether `name` is defined more than once inside the table (so that
   /// `lookup` finds no operation for it).
@@ -78,11 +77,6 @@ public:
   /// The table of `tableOp`, built on first request.
   const InnerSymbolTable &getInnerSymbolTable(mlir::Operation *tableOp);
 
-  /// Scans `block` (null: nothing) for the first operation whose field-0
-  /// inner symbol is `name`: the scope lookup rule, which
-  /// InnerRefNamespace::lookupInnerSymIn answers through the table.
-  static mlir::Operation *scanBlock(mlir::Block *block, llvm::StringRef name);
-
   /// Adds an already built table and returns it.
   const InnerSymbolTable &insert(InnerSymbolTable table);
 
@@ -114,14 +108,16 @@ public:
     return llvm::dyn_cast_or_null<T>(lookupOp(ref));
   }
 
-  /// The table operation named `name` directly inside the namespace, or null.
+  /// The table operation named `name` directly inside the namespace, or
+  /// null; two tables of one name resolve to neither. The primary table
+  /// answers for its own name without that check: a second table of that
+  /// name is reported by the namespace's own symbol verifier anyway.
   mlir::Operation *lookupTable(mlir::StringAttr name) const;
 
-  /// The first operation directly in `block`, in block order, whose field-0
-  /// inner symbol is `name`; null if none. This is what a scan of the block
-  /// finds, but it costs one table lookup instead of a walk of the block:
-  /// the answer comes from the nearest inner-symbol table enclosing the
-  /// block, and only a name that table holds twice falls back to the scan.
+  /// What lookupInnerSymInBlock answers, at the cost of one table lookup
+  /// instead of a walk of the block: the nearest inner-symbol table
+  /// enclosing the block narrows the candidates to its one definition of
+  /// `name`, and only a name it holds twice leaves them all.
   mlir::Operation *lookupInnerSymIn(mlir::Block *block,
                                     mlir::StringAttr name) const;
 
@@ -140,10 +136,21 @@ private:
   const InnerSymbolTable *primaryTable = nullptr;
   /// Guards `tables` and the two members below.
   mutable std::mutex mutex;
-  /// Table operations by symbol name, filled on first use.
+  /// Table operations by symbol name, filled on first use. MLIR's
+  /// SymbolTable does not serve here: it keeps one of two symbols of one
+  /// name (a namespace's tables are looked up before its symbol verifier
+  /// rejects a duplicate), maps symbols that are no tables, and needs the
+  /// SymbolTable trait, which a namespace op need not have.
   mutable llvm::DenseMap<mlir::StringAttr, mlir::Operation *> tableOps;
   mutable bool tableOpsBuilt = false;
 };
+
+/// The first operation directly in `block` (null: none), in block order,
+/// whose field-0 inner symbol is `name`; null if none. Operations nested
+/// deeper are not searched. This is the rule for finding a child by inner
+/// name; InnerRefNamespace::lookupInnerSymIn answers it through a table.
+mlir::Operation *lookupInnerSymInBlock(mlir::Block *block,
+                                       llvm::StringRef name);
 
 /// Operations that may hold inner-symbol tables: the host's builtin modules
 /// and any operation with the InnerRefNamespace trait.

@@ -411,12 +411,18 @@ LogicalResult InnerRefAttr::verify(function_ref<InFlightDiagnostic()> emitError,
   return success();
 }
 
-Attribute InnerRefAttr::parse(AsmParser &parser, Type) {
+InnerRefAttr InnerRefAttr::parseAfterLess(AsmParser &parser, SMLoc loc) {
   SymbolRefAttr ref;
-  SMLoc loc = parser.getCurrentLocation();
-  if (parser.parseLess() || parser.parseAttribute(ref) || parser.parseGreater())
+  if (parser.parseAttribute(ref) || parser.parseGreater())
     return {};
   return fromSymbolRef([&] { return parser.emitError(loc); }, ref);
+}
+
+Attribute InnerRefAttr::parse(AsmParser &parser, Type) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseLess())
+    return {};
+  return parseAfterLess(parser, loc);
 }
 
 void InnerRefAttr::print(AsmPrinter &printer) const {

@@ -20,6 +20,13 @@ static bool isInnerSymbolTable(Operation *op) {
   return op->hasTrait<vantric::brell::OpTrait::InnerSymbolTable>();
 }
 
+/// The nearest inner-symbol table at or above `op`, or null.
+static Operation *getTableAtOrAbove(Operation *op) {
+  if (!op || isInnerSymbolTable(op))
+    return op;
+  return op->getParentWithTrait<vantric::brell::OpTrait::InnerSymbolTable>();
+}
+
 /// Calls `callback` with each name `op` defines, stopping at the first
 /// failure. A plain symbol gives its name without making its properties.
 static LogicalResult
@@ -37,24 +44,45 @@ forEachInnerName(Operation *op,
   return success();
 }
 
+/// The one walk of a table's contents: calls `callback` with each name
+/// defined inside `tableOp`, in pre-order, without entering nested tables
+/// (each owns the symbols inside it); stops at the first failure. When
+/// `users` is given, the same walk appends every inner-reference user inside
+/// `tableOp` to it, those inside nested tables too, and `tableOp` itself
+/// last.
+static LogicalResult
+walkTable(Operation *tableOp,
+          function_ref<LogicalResult(StringAttr, Operation *)> callback,
+          SmallVectorImpl<Operation *> *users) {
+  auto addUser = [&](Operation *op) {
+    if (users && isa<InnerRefUserOpInterface>(op))
+      users->push_back(op);
+  };
+  WalkResult result = tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (op == tableOp)
+      return WalkResult::advance();
+    addUser(op);
+    if (failed(forEachInnerName(
+            op, [&](StringAttr name) { return callback(name, op); })))
+      return WalkResult::interrupt();
+    if (!isInnerSymbolTable(op))
+      return WalkResult::advance();
+    // A nested table owns its symbols, but its users are still verified.
+    if (users)
+      op->walk<WalkOrder::PreOrder>([&](Operation *nested) {
+        if (nested != op)
+          addUser(nested);
+      });
+    return WalkResult::skip();
+  });
+  addUser(tableOp);
+  return failure(result.wasInterrupted());
+}
+
 LogicalResult InnerSymbolTable::walkSymbols(
     Operation *tableOp,
     function_ref<LogicalResult(StringAttr, Operation *)> callback) {
-  bool failed = false;
-  tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
-    if (op == tableOp)
-      return WalkResult::advance();
-    if (mlir::failed(forEachInnerName(
-            op, [&](StringAttr name) { return callback(name, op); }))) {
-      failed = true;
-      return WalkResult::interrupt();
-    }
-    // A nested table owns the symbols defined inside it.
-    if (isInnerSymbolTable(op))
-      return WalkResult::skip();
-    return WalkResult::advance();
-  });
-  return mlir::failure(failed);
+  return walkTable(tableOp, callback, /*users=*/nullptr);
 }
 
 InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
@@ -68,58 +96,27 @@ InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
   });
 }
 
-/// Like walkSymbols, and in the same walk appends every inner-reference
-/// user inside `tableOp` to `users` (those inside nested tables too).
-static void
-walkSymbolsAndUsers(Operation *tableOp,
-                    function_ref<void(StringAttr, Operation *)> callback,
-                    SmallVectorImpl<Operation *> &users) {
-  tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
-    if (op == tableOp)
-      return WalkResult::advance();
-    if (isa<InnerRefUserOpInterface>(op))
-      users.push_back(op);
-    (void)forEachInnerName(op, [&](StringAttr name) {
-      callback(name, op);
-      return success();
-    });
-    if (!isInnerSymbolTable(op))
-      return WalkResult::advance();
-    // A nested table owns its symbols, but its users are still verified.
-    op->walk<WalkOrder::PreOrder>([&](Operation *nested) {
-      if (nested != op && isa<InnerRefUserOpInterface>(nested))
-        users.push_back(nested);
-    });
-    return WalkResult::skip();
-  });
-  if (isa<InnerRefUserOpInterface>(tableOp))
-    users.push_back(tableOp);
-}
-
 FailureOr<InnerSymbolTable>
 InnerSymbolTable::buildAndVerify(Operation *op,
                                  SmallVectorImpl<Operation *> *users) {
   InnerSymbolTable table(op, /*unchecked=*/true);
   bool failed = false;
-  auto insert = [&](StringAttr name, Operation *symOp) {
-    auto [it, inserted] = table.symbols.try_emplace(name, symOp);
-    if (!inserted) {
-      symOp->emitError()
-              .append("redefinition of inner symbol named '", name.getValue(),
-                      "'")
-              .attachNote(it->second->getLoc())
-          << "see existing inner symbol definition here";
-      failed = true;
-    }
-  };
-  if (users) {
-    walkSymbolsAndUsers(op, insert, *users);
-  } else {
-    (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
-      insert(name, symOp);
-      return success();
-    });
-  }
+  // Every redefinition is reported, so the walk goes on after one.
+  (void)walkTable(
+      op,
+      [&](StringAttr name, Operation *symOp) {
+        auto [it, inserted] = table.symbols.try_emplace(name, symOp);
+        if (!inserted) {
+          symOp->emitError()
+                  .append("redefinition of inner symbol named '",
+                          name.getValue(), "'")
+                  .attachNote(it->second->getLoc())
+              << "see existing inner symbol definition here";
+          failed = true;
+        }
+        return success();
+      },
+      users);
   if (failed)
     return failure();
   return table;
@@ -127,10 +124,6 @@ InnerSymbolTable::buildAndVerify(Operation *op,
 
 Operation *InnerSymbolTable::lookup(StringAttr name) const {
   return symbols.lookup(name);
-}
-
-Operation *InnerSymbolTable::lookup(StringRef name) const {
-  return lookup(StringAttr::get(tableOp->getContext(), name));
 }
 
 StringAttr InnerSymbolTable::getInnerSymbol(Operation *op) {
@@ -152,17 +145,6 @@ InnerSymbolTableCollection::getInnerSymbolTable(Operation *tableOp) {
   if (!table)
     table = std::make_unique<InnerSymbolTable>(tableOp);
   return *table;
-}
-
-Operation *InnerSymbolTableCollection::scanBlock(Block *block, StringRef name) {
-  if (!block)
-    return nullptr;
-  for (Operation &op : *block)
-    if (auto symOp = dyn_cast<InnerSymbolOpInterface>(&op))
-      if (StringAttr innerName = symOp.getInnerNameAttr())
-        if (innerName.getValue() == name)
-          return &op;
-  return nullptr;
 }
 
 const InnerSymbolTable &
@@ -235,29 +217,39 @@ Operation *InnerRefNamespace::lookupOp(InnerRefAttr ref) const {
   return getTable(tableOp).lookup(ref.getName());
 }
 
+/// Whether `op` names itself `name`: the test a lookup among a block's
+/// children applies to each candidate.
+static bool namesItself(Operation &op, StringRef name) {
+  auto symOp = dyn_cast<InnerSymbolOpInterface>(&op);
+  StringAttr innerName = symOp ? symOp.getInnerNameAttr() : StringAttr();
+  return innerName && innerName.getValue() == name;
+}
+
+Operation *vantric::brell::lookupInnerSymInBlock(Block *block, StringRef name) {
+  if (!block)
+    return nullptr;
+  auto it = llvm::find_if(*block,
+                          [&](Operation &op) { return namesItself(op, name); });
+  return it == block->end() ? nullptr : &*it;
+}
+
 Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
                                                StringAttr name) const {
   if (!block || !name)
     return nullptr;
   // The operations of `block` define their symbols in the nearest table at
-  // or above the block's owner.
-  Operation *tableOp = block->getParentOp();
-  while (tableOp && !isInnerSymbolTable(tableOp))
-    tableOp = tableOp->getParentOp();
+  // or above the block's owner. Without one, or for a name that table holds
+  // twice, every child is a candidate.
+  Operation *tableOp = getTableAtOrAbove(block->getParentOp());
   if (!tableOp)
-    return InnerSymbolTableCollection::scanBlock(block, name.getValue());
+    return lookupInnerSymInBlock(block, name.getValue());
   const InnerSymbolTable &table = getTable(tableOp);
-  if (Operation *op = table.lookup(name)) {
-    // The one definition of `name` in the table: found when it stands in
-    // the block and names the operation itself (field 0).
-    if (op->getBlock() == block &&
-        cast<InnerSymbolOpInterface>(op).getInnerNameAttr() == name)
-      return op;
-    return nullptr;
-  }
-  // Defined twice in the table: the first in block order wins.
   if (table.isAmbiguous(name))
-    return InnerSymbolTableCollection::scanBlock(block, name.getValue());
+    return lookupInnerSymInBlock(block, name.getValue());
+  // Otherwise the table's one definition of `name` is the only candidate.
+  Operation *op = table.lookup(name);
+  if (op && op->getBlock() == block && namesItself(*op, name.getValue()))
+    return op;
   return nullptr;
 }
 
@@ -310,9 +302,8 @@ LogicalResult vantric::brell::verifyPortInnerSymsIfPortList(Operation *) {
 }
 
 InnerRefAttr vantric::brell::detail::getInnerRefTo(Operation *op) {
-  Operation *tableOp = op->getParentOp();
-  while (tableOp && !isInnerSymbolTable(tableOp))
-    tableOp = tableOp->getParentOp();
+  Operation *tableOp =
+      op->getParentWithTrait<vantric::brell::OpTrait::InnerSymbolTable>();
   if (!tableOp)
     return {};
   auto tableName =

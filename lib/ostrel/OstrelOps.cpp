@@ -46,7 +46,7 @@ LogicalResult vantric::ostrel::verifyScopeOpInterface(Operation *op) {
 
 Operation *vantric::ostrel::detail::lookupInnerSymInScope(Block *body,
                                                           StringRef name) {
-  return brell::InnerSymbolTableCollection::scanBlock(body, name);
+  return brell::lookupInnerSymInBlock(body, name);
 }
 
 //===----------------------------------------------------------------------===//

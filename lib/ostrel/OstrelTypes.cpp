@@ -98,12 +98,9 @@ Type ScopeRefType::parse(AsmParser &parser) {
   MLIRContext *ctx = parser.getContext();
   if (parser.parseOptionalLess())
     return get(ctx);
-  SMLoc loc = parser.getNameLoc();
-  SymbolRefAttr ref;
-  if (parser.parseAttribute(ref) || parser.parseGreater())
-    return {};
-  auto scopeRef =
-      InnerRefAttr::fromSymbolRef([&] { return parser.emitError(loc); }, ref);
+  // A malformed reference is reported at the type, not at its `<`.
+  InnerRefAttr scopeRef =
+      InnerRefAttr::parseAfterLess(parser, parser.getNameLoc());
   if (!scopeRef)
     return {};
   return get(ctx, scopeRef);

@@ -281,3 +281,19 @@ ostrel.design @top {
     %x = ostrel.instance @x, <@other::@X>
   }
 }
+
+// -----
+
+// Two designs of one name: a reference into that name resolves to neither.
+ostrel.design @other {
+  ostrel.class sym @X {}
+}
+ostrel.design @other {
+  ostrel.class sym @X {}
+}
+ostrel.design @top {
+  ostrel.class sym @A {
+    // expected-error @+1 {{'ostrel.instance' op '#brell.inner_ref<@other::@X>' does not exist}}
+    %x = ostrel.instance @x, <@other::@X>
+  }
+}
