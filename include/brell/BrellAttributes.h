@@ -1,4 +1,11 @@
 //===- BrellAttributes.h - Inner symbol attributes --------------*- C++ -*-===//
+//
+// The inner-symbol attributes of the brell dialect: `InnerSymAttr` (the
+// symbols an operation defines, written `@name` in the common case),
+// `InnerSymPropertiesAttr` (one symbol: name, field and visibility) and
+// `InnerRefAttr` (a reference `<@table::@name>` into an inner-symbol table).
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef BRELL_BRELLATTRIBUTES_H
 #define BRELL_BRELLATTRIBUTES_H

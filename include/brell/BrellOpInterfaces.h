@@ -1,4 +1,11 @@
 //===- BrellOpInterfaces.h - Inner symbol interfaces ------------*- C++ -*-===//
+//
+// The operation interfaces of inner symbols: `InnerSymbolOpInterface` for
+// operations that define inner symbols and `InnerRefUserOpInterface` for
+// operations that use inner references, with the `InnerSymbolTable` and
+// `InnerRefNamespace` traits (InnerSymbolTable.h).
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef BRELL_BRELLOPINTERFACES_H
 #define BRELL_BRELLOPINTERFACES_H

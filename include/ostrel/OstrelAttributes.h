@@ -1,4 +1,10 @@
 //===- OstrelAttributes.h - Enumerations and path steps ---------*- C++ -*-===//
+//
+// The ostrel dialect's attributes: the `Direction` and `PathDirection`
+// enumerations with their attribute forms, and `PathStepAttr`, one step of
+// an `ostrel.path`.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef OSTREL_OSTRELATTRIBUTES_H
 #define OSTREL_OSTRELATTRIBUTES_H

@@ -1,4 +1,10 @@
 //===- OstrelDialect.h - The ostrel dialect ---------------------*- C++ -*-===//
+//
+// The ostrel dialect: hardware designs of classes and containers with
+// ports, wires, variables, methods and static blocks. Loading it loads the
+// quon and brell dialects it builds on.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef OSTREL_OSTRELDIALECT_H
 #define OSTREL_OSTRELDIALECT_H

@@ -1,4 +1,11 @@
 //===- OstrelInterfaces.h - Operation interfaces ----------------*- C++ -*-===//
+//
+// The operation interfaces of the ostrel dialect: `ScopeOpInterface`
+// (classes and containers), `PortOpInterface` (ports and wires),
+// `NamedInnerSymbolInterface`, `MethodLikeOpInterface` and
+// `BlockOpInterface`.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef OSTREL_OSTRELINTERFACES_H
 #define OSTREL_OSTRELINTERFACES_H

@@ -1,4 +1,11 @@
 //===- OstrelOps.h - ostrel operations --------------------------*- C++ -*-===//
+//
+// The operations of the ostrel dialect, with their builders, accessors and
+// adaptors: the design, classes and containers, instances, paths and port
+// accesses, ports, wires and variables, methods, calls, returns, static
+// blocks, inline markers and the pipeline header.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef OSTREL_OSTRELOPS_H
 #define OSTREL_OSTRELOPS_H

@@ -1,4 +1,11 @@
 //===- OstrelTypes.h - Reference types --------------------------*- C++ -*-===//
+//
+// The reference types of the ostrel dialect: `PortRefType`
+// (`!ostrel.portref<in i32>`, a reference to a port or wire) and
+// `ScopeRefType` (`!ostrel.scoperef<@design::@unit>` or opaque, a reference
+// to a class or container scope).
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef OSTREL_OSTRELTYPES_H
 #define OSTREL_OSTRELTYPES_H

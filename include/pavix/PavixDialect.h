@@ -1,4 +1,10 @@
 //===- PavixDialect.h - Fine-grained dataflow -------------------*- C++ -*-===//
+//
+// The pavix dialect (fine-grained dataflow) and its marker interface
+// `FineGrainedDataflowRegionOpInterface`, which dataflow regions of other
+// dialects declare.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef PAVIX_PAVIXDIALECT_H
 #define PAVIX_PAVIXDIALECT_H

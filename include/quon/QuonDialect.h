@@ -1,4 +1,8 @@
 //===- QuonDialect.h - Sequential logic dialect -----------------*- C++ -*-===//
+//
+// The quon dialect (sequential logic) and its clock type `!quon.clock`.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef QUON_QUONDIALECT_H
 #define QUON_QUONDIALECT_H

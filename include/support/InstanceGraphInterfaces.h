@@ -1,4 +1,10 @@
 //===- InstanceGraphInterfaces.h - Instance graph ---------------*- C++ -*-===//
+//
+// The instance-graph interfaces `igraph::ModuleOpInterface` (a unit that
+// can be instantiated) and `igraph::InstanceOpInterface` (an instance of one
+// or more units), through which tools walk a design's hierarchy.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef SUPPORT_INSTANCEGRAPHINTERFACES_H
 #define SUPPORT_INSTANCEGRAPHINTERFACES_H

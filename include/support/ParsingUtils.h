@@ -1,4 +1,9 @@
 //===- ParsingUtils.h - Shared parser and printer helpers -------*- C++ -*-===//
+//
+// Parser and printer helpers shared by the dialects: the initializer list
+// `(%arg : type = %input, ...)` that binds block arguments to operands.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef SUPPORT_PARSINGUTILS_H
 #define SUPPORT_PARSINGUTILS_H

@@ -1,4 +1,9 @@
 //===- TambDialect.h - Dataflow-control values -----------------*- C++ -*-===//
+//
+// The tamb dialect (dataflow-control values) and its value type
+// `!tamb.value<T>`.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef TAMB_TAMBDIALECT_H
 #define TAMB_TAMBDIALECT_H
