@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A fixed run of each fuzz target of the sanitizer build ("$BUILD_DIR-asan",
-# built by 10-sanitizers.sh; built here if missing), the same on every
-# machine whatever its speed or number of cores:
+# built by 10-sanitizers.sh; built here if missing): every run of a build
+# executes the same inputs, whatever the machine's speed, cores, load or
+# environment:
 # - a fixed number of executions per target (below; FUZZ_RUNS sets one for
 #   all), from the random seed 1;
 # - one seed directory per target, made afresh: the committed corpus in
@@ -10,13 +11,16 @@
 #   directory in the file system's order, which differs between machines);
 # - an empty work directory, so that nothing found by an earlier run changes
 #   what this one does, and no reloading of it while the target runs;
-# - nothing that follows addresses, which differ between machines and runs:
-#   no mutations from the operands of comparisons (-use_cmp=0: many compare
-#   pointers), no scheduling by how often each feature was hit (-entropic=0:
-#   hash-table probes in this project's functions are counted too), no
-#   coverage of LLVM's and MLIR's header code (the build's
+# - the targets run in the build directory with relative paths only;
+# - as little as possible that follows addresses: no mutations from the
+#   operands of comparisons (-use_cmp=0: many compare pointers), no
+#   scheduling by how often each feature was hit (-entropic=0: hash-table
+#   probes inlined into this project's functions are counted too), no
+#   coverage of LLVM's and MLIR's own header functions (the build's
 #   fuzz/coverage-ignorelist.txt), no address randomisation (setarch -R,
 #   where the system allows it; the script says when it does not).
+# What stays: a build from a checkout at another path lays its binary out a
+# little differently, which can make its search differ in places.
 # Nothing is bounded by time: the per-input timeout only ends a hang. A target
 # fails on any crash, leak, hang or sanitizer report, or on a valid input that
 # fails the strict round trip; the input is kept in

@@ -59,14 +59,13 @@ static StringRef getFormName(Form form) {
   llvm_unreachable("unknown form");
 }
 
-/// The `form` of `op`, with or without locations (bytecode always has them).
-/// Printing valid IR must not report an error: one that does fails, described
-/// on `os` as a print of `what`.
-static FailureOr<std::string> print(Operation *op, Form form,
-                                    bool withLocations, StringRef what,
-                                    raw_ostream &os) {
+/// Writes the `form` of `op` to `out`, with or without locations (bytecode
+/// always has them). Printing valid IR must not report an error: one that
+/// does fails, described on `os` as a print of `what`.
+static LogicalResult print(Operation *op, Form form, bool withLocations,
+                           StringRef what, std::string &out, raw_ostream &os) {
   ErrorCollector collector(op->getContext());
-  std::string out;
+  out.clear();
   llvm::raw_string_ostream stream(out);
   bool written = true;
   if (form == Form::Bytecode) {
@@ -80,7 +79,7 @@ static FailureOr<std::string> print(Operation *op, Form form,
     op->print(stream, flags);
   }
   if (written && collector.errors.empty())
-    return out;
+    return success();
   os << "printing failed: the " << getFormName(form) << " of " << what
      << (written ? " reported an error\n" : " cannot be written\n")
      << collector.errors;
@@ -246,29 +245,28 @@ static LogicalResult compareForm(Operation *reread, Form form,
     normalize(reread);
   if (form == Form::Bytecode)
     stripLocations(reread);
-  FailureOr<std::string> actual =
-      print(reread, form, withLocations, source, os);
-  if (failed(actual))
+  std::string actual;
+  if (failed(print(reread, form, withLocations, source, actual, os)))
     return failure();
-  if (*actual == expected)
+  if (actual == expected)
     return success();
   os << "round trip mismatch: the " << what
      << (withLocations ? " (with locations)" : "") << " reads back to a "
      << "different " << getFormName(form) << "\n";
   if (form != Form::Bytecode) {
-    describeMismatch(expected, *actual, os);
+    describeMismatch(expected, actual, os);
     return failure();
   }
   size_t offset = 0;
-  while (offset < expected.size() && offset < actual->size() &&
-         expected[offset] == (*actual)[offset])
+  while (offset < expected.size() && offset < actual.size() &&
+         expected[offset] == actual[offset])
     ++offset;
   os << "first difference at byte " << offset << " of " << expected.size()
-     << " (expected) and " << actual->size() << " (actual)\n";
-  FailureOr<std::string> generic =
-      print(reread, Form::Generic, withLocations, source, os);
-  if (succeeded(generic))
-    os << "--- generic form read back ---\n" << *generic << "\n";
+     << " (expected) and " << actual.size() << " (actual)\n";
+  std::string generic;
+  if (succeeded(
+          print(reread, Form::Generic, withLocations, source, generic, os)))
+    os << "--- generic form read back ---\n" << generic << "\n";
   return failure();
 }
 
@@ -310,29 +308,22 @@ static LogicalResult expectReadBack(MLIRContext *original, bool wasModule,
 static LogicalResult checkPrints(Operation *op, bool withLocations,
                                  const CheckOptions &options, raw_ostream &os) {
   std::string forms[3];
-  for (Form form : {Form::Custom, Form::Generic, Form::Bytecode}) {
-    FailureOr<std::string> printed =
-        print(op, form, withLocations, "the input", os);
-    if (failed(printed))
+  for (Form form : {Form::Custom, Form::Generic, Form::Bytecode})
+    if (failed(
+            print(op, form, withLocations, "the input", forms[int(form)], os)))
       return failure();
-    forms[int(form)] = std::move(*printed);
-  }
   ExpectedForms expected;
   expected.custom = forms[int(Form::Custom)];
   if (options.strict) {
     OwningOpRef<Operation *> copy(op->clone());
     normalize(copy.get());
-    FailureOr<std::string> generic =
-        print(copy.get(), Form::Generic, withLocations, "the input", os);
-    if (failed(generic))
+    if (failed(print(copy.get(), Form::Generic, withLocations, "the input",
+                     expected.generic, os)))
       return failure();
-    expected.generic = std::move(*generic);
     stripLocations(copy.get());
-    FailureOr<std::string> bytecode =
-        print(copy.get(), Form::Bytecode, withLocations, "the input", os);
-    if (failed(bytecode))
+    if (failed(print(copy.get(), Form::Bytecode, withLocations, "the input",
+                     expected.bytecode, os)))
       return failure();
-    expected.bytecode = std::move(*bytecode);
   }
   for (Form form : {Form::Custom, Form::Generic, Form::Bytecode})
     if (failed(expectReadBack(op->getContext(), isa<ModuleOp>(op),
