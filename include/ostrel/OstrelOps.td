@@ -207,6 +207,34 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
     void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
       printInstanceOp(*this, printer);
     }
+    }] # targetOp # [{ $cppClass::}] # targetGetter # [{(
+        const ::vantric::brell::InnerRefNamespace &ns) {
+      return ::llvm::dyn_cast_or_null<}] # targetOp # [{>(
+          ns.lookupOp(getTargetNameAttr()));
+    }
+    ::mlir::Operation *$cppClass::getReferencedModule(
+        const ::vantric::brell::InnerRefNamespace &ns) {
+      return }] # targetGetter # [{(ns);
+    }
+    ::llvm::LogicalResult $cppClass::verifyInnerRefs(
+        ::vantric::brell::InnerRefNamespace &ns) {
+      if (}] # targetGetter # [{(ns))
+        return ::mlir::success();
+      return emitOpError("'") << getTargetNameAttr() << "' does not exist";
+    }
+    ::mlir::StringAttr $cppClass::getInstanceNameAttr() {
+      return getInnerNameOf(getInnerSymAttr());
+    }
+    ::llvm::StringRef $cppClass::getInstanceName() {
+      ::mlir::StringAttr name = getInstanceNameAttr();
+      return name ? name.getValue() : ::llvm::StringRef();
+    }
+    ::mlir::ArrayAttr $cppClass::getReferencedModuleNamesAttr() {
+      return getReferencedNames(getContext(), getTargetNameAttr());
+    }
+    void $cppClass::getAsmResultNames(::mlir::OpAsmSetValueNameFn setNameFn) {
+      setDerivedName(setNameFn, getResult());
+    }
   }];
 }
 

@@ -53,10 +53,9 @@ Operation *vantric::ostrel::detail::lookupInnerSymInScope(Block *body,
 // Result naming
 //===----------------------------------------------------------------------===//
 
-/// The name of the field-0 inner symbol, or empty text.
-static StringRef getInnerNameOf(InnerSymAttr sym) {
-  StringAttr name = sym ? sym.getSymIfExists(0) : StringAttr();
-  return name ? name.getValue() : StringRef();
+/// The name of the field-0 inner symbol, or null.
+static StringAttr getInnerNameOf(InnerSymAttr sym) {
+  return sym ? sym.getSymIfExists(0) : StringAttr();
 }
 
 /// Appends the path-step part of a path's name: child names and "parent",
@@ -101,7 +100,7 @@ static void appendValueName(raw_ostream &os, Value value,
   // Concrete operations first: a cast to an interface costs a lookup.
   llvm::TypeSwitch<Operation *>(op)
       .Case<InstanceOp, ContainerInstanceOp>(
-          [&](auto inst) { os << getInnerNameOf(inst.getInnerSymAttr()); })
+          [&](auto inst) { os << inst.getInstanceName(); })
       .Case<InputPortOp, OutputPortOp, InputWireOp, OutputWireOp>(
           [&](auto port) { os << port.getNameHint(); })
       .Case([&](PathOp path) { appendPathName(os, path); })
@@ -273,92 +272,12 @@ static void printInstanceOp(InstanceT op, OpAsmPrinter &printer) {
   ostrel::detail::printAttrDict(printer, op);
 }
 
-namespace {
-/// What the two instance operations share, by their target's class.
-template <typename InstanceT, typename TargetT> struct InstanceImpl {
-  static TargetT getTarget(InstanceT op, const InnerRefNamespace &ns) {
-    return dyn_cast_or_null<TargetT>(ns.lookupOp(op.getTargetNameAttr()));
-  }
-
-  static LogicalResult verifyInnerRefs(InstanceT op, InnerRefNamespace &ns) {
-    if (getTarget(op, ns))
-      return success();
-    return op.emitOpError("'") << op.getTargetNameAttr() << "' does not exist";
-  }
-
-  static StringAttr getInstanceNameAttr(InstanceT op) {
-    InnerSymAttr sym = op.getInnerSymAttr();
-    return sym ? sym.getSymIfExists(0) : StringAttr();
-  }
-
-  static ArrayAttr getReferencedModuleNamesAttr(InstanceT op) {
-    InnerRefAttr target = op.getTargetNameAttr();
-    if (!target)
-      return ArrayAttr::get(op.getContext(), {});
-    return ArrayAttr::get(op.getContext(), {target.getName()});
-  }
-};
-using ClassInstance = InstanceImpl<InstanceOp, ClassOp>;
-using ContainerInstance = InstanceImpl<ContainerInstanceOp, ContainerOp>;
-} // namespace
-
-ClassOp InstanceOp::getClass(const InnerRefNamespace &ns) {
-  return ClassInstance::getTarget(*this, ns);
-}
-
-Operation *InstanceOp::getReferencedModule(const InnerRefNamespace &ns) {
-  return getClass(ns);
-}
-
-LogicalResult InstanceOp::verifyInnerRefs(InnerRefNamespace &ns) {
-  return ClassInstance::verifyInnerRefs(*this, ns);
-}
-
-StringAttr InstanceOp::getInstanceNameAttr() {
-  return ClassInstance::getInstanceNameAttr(*this);
-}
-
-StringRef InstanceOp::getInstanceName() {
-  StringAttr name = getInstanceNameAttr();
-  return name ? name.getValue() : StringRef();
-}
-
-ArrayAttr InstanceOp::getReferencedModuleNamesAttr() {
-  return ClassInstance::getReferencedModuleNamesAttr(*this);
-}
-
-void InstanceOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
-}
-
-ContainerOp ContainerInstanceOp::getContainer(const InnerRefNamespace &ns) {
-  return ContainerInstance::getTarget(*this, ns);
-}
-
-Operation *
-ContainerInstanceOp::getReferencedModule(const InnerRefNamespace &ns) {
-  return getContainer(ns);
-}
-
-LogicalResult ContainerInstanceOp::verifyInnerRefs(InnerRefNamespace &ns) {
-  return ContainerInstance::verifyInnerRefs(*this, ns);
-}
-
-StringAttr ContainerInstanceOp::getInstanceNameAttr() {
-  return ContainerInstance::getInstanceNameAttr(*this);
-}
-
-StringRef ContainerInstanceOp::getInstanceName() {
-  StringAttr name = getInstanceNameAttr();
-  return name ? name.getValue() : StringRef();
-}
-
-ArrayAttr ContainerInstanceOp::getReferencedModuleNamesAttr() {
-  return ContainerInstance::getReferencedModuleNamesAttr(*this);
-}
-
-void ContainerInstanceOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
+/// The unit names an instance refers to, for the instance graph: its
+/// target's, or none while the target is unset.
+static ArrayAttr getReferencedNames(MLIRContext *context, InnerRefAttr target) {
+  if (!target)
+    return ArrayAttr::get(context, {});
+  return ArrayAttr::get(context, {target.getName()});
 }
 
 //===----------------------------------------------------------------------===//
