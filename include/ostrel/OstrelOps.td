@@ -367,6 +367,23 @@ class Ostrel_PortDeclOp<string mnemonic, string direction,
     void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
       printPortDeclOp(*this, printer);
     }
+    ::llvm::LogicalResult $cppClass::inferReturnTypes(
+        ::mlir::MLIRContext *context, ::std::optional<::mlir::Location>,
+        ::mlir::ValueRange, ::mlir::DictionaryAttr,
+        ::mlir::OpaqueProperties properties, ::mlir::RegionRange,
+        ::llvm::SmallVectorImpl<::mlir::Type> &inferredReturnTypes) {
+      return inferPortType<$cppClass>(context, properties,
+                                      inferredReturnTypes);
+    }
+    ::llvm::LogicalResult $cppClass::verify() {
+      return verifyPortDecl(*this, getType());
+    }
+    ::mlir::Type $cppClass::getPortType() {
+      return getHeldType(getTypeAttr());
+    }
+    void $cppClass::getAsmResultNames(::mlir::OpAsmSetValueNameFn setNameFn) {
+      setDerivedName(setNameFn, getPort());
+    }
   }];
 }
 
@@ -412,6 +429,12 @@ class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = []>
     /// The fixed direction of the wire's reference.
     static ::vantric::ostrel::Direction getPortDirection() {
       return ::vantric::ostrel::Direction::}] # direction # [{;
+    }
+  }];
+  // The port type of a wire is its reference type.
+  let extraClassDefinition = [{
+    ::mlir::Type $cppClass::getPortType() {
+      return (*this)->getNumResults() ? getPort().getType() : ::mlir::Type();
     }
   }];
 }

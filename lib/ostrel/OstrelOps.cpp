@@ -445,40 +445,6 @@ static LogicalResult verifyPortDecl(Operation *op, Type type) {
   return success();
 }
 
-LogicalResult
-InputPortOp::inferReturnTypes(MLIRContext *context, std::optional<Location>,
-                              ValueRange, DictionaryAttr,
-                              OpaqueProperties properties, RegionRange,
-                              SmallVectorImpl<Type> &inferredReturnTypes) {
-  return inferPortType<InputPortOp>(context, properties, inferredReturnTypes);
-}
-
-LogicalResult InputPortOp::verify() { return verifyPortDecl(*this, getType()); }
-
-Type InputPortOp::getPortType() { return getHeldType(getTypeAttr()); }
-
-void InputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getPort());
-}
-
-LogicalResult
-OutputPortOp::inferReturnTypes(MLIRContext *context, std::optional<Location>,
-                               ValueRange, DictionaryAttr,
-                               OpaqueProperties properties, RegionRange,
-                               SmallVectorImpl<Type> &inferredReturnTypes) {
-  return inferPortType<OutputPortOp>(context, properties, inferredReturnTypes);
-}
-
-LogicalResult OutputPortOp::verify() {
-  return verifyPortDecl(*this, getType());
-}
-
-Type OutputPortOp::getPortType() { return getHeldType(getTypeAttr()); }
-
-void OutputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getPort());
-}
-
 /// Forwards the value written to an output port to every read of the port.
 /// Only a port with exactly one write through its own reference has a value
 /// to forward: with several drivers, none of them is the port's value. A
@@ -523,10 +489,6 @@ LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
 
 //===----------------------------------------------------------------------===//
 // InputWireOp and OutputWireOp
-
-Type InputWireOp::getPortType() {
-  return (*this)->getNumResults() ? getPort().getType() : Type();
-}
 
 // A wire's display name has no syntax of its own: it stays in the
 // dictionary.
@@ -582,10 +544,6 @@ LogicalResult InputWireOp::canonicalize(InputWireOp op,
   rewriter.eraseOp(write);
   rewriter.eraseOp(op);
   return success();
-}
-
-Type OutputWireOp::getPortType() {
-  return (*this)->getNumResults() ? getPort().getType() : Type();
 }
 
 void OutputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
