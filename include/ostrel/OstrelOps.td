@@ -720,7 +720,12 @@ def Ostrel_ThreadCountAttr : ConfinedAttr<I64Attr, [IntMinValue<1>]>;
 
 // A static block: inputs bound to the arguments of its single body block,
 // outputs returned by `ostrel.sblock.return`, and an optional thread limit.
-class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits>
+// `innerType` names the function from an input or output type to the type
+// the block's argument or terminator operand carries for it, and
+// `bindingsVerifier` the check of inputs against block arguments.
+class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits,
+                               string innerType = "getPlainInnerType",
+                               string bindingsVerifier = "verifyPlainBindings">
     : Ostrel_Op<mnemonic, !listconcat([
         SingleBlock, SingleBlockImplicitTerminator<"BlockReturnOp">],
         traits, [
@@ -744,6 +749,19 @@ class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits>
     }
     void $cppClass::print(::mlir::OpAsmPrinter &printer) {
       printStaticBlockOp(*this, printer);
+    }
+    void $cppClass::build(::mlir::OpBuilder &builder,
+                          ::mlir::OperationState &state,
+                          ::mlir::TypeRange outputs, ::mlir::ValueRange inputs,
+                          ::mlir::IntegerAttr maxThreads) {
+      buildStaticBlockOp<$cppClass>(builder, state, outputs, inputs,
+                                    maxThreads, }] # innerType # [{);
+    }
+    ::llvm::LogicalResult $cppClass::verify() {
+      return }] # bindingsVerifier # [{(*this, getInputs(), getBody().front());
+    }
+    ::llvm::SmallVector<::mlir::Type, 6> $cppClass::getInternalResultTypes() {
+      return ::llvm::map_to_vector<6>(getResultTypes(), }] # innerType # [{);
     }
   }];
 }
@@ -778,7 +796,9 @@ def IsolatedStaticBlockOp
   }];
 }
 
-def TambBlockOp : Ostrel_StaticBlockOpBase<"sblock.tamb", [IsolatedFromAbove]> {
+def TambBlockOp : Ostrel_StaticBlockOpBase<"sblock.tamb", [IsolatedFromAbove],
+                                           "getTambInnerType",
+                                           "verifyTambBindings"> {
   let summary = "An isolated static block with dataflow-control values";
   let description = [{
     An isolated static block whose inputs and outputs are `!tamb.value`

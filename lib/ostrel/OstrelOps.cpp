@@ -1038,17 +1038,17 @@ Attribute CallOp::removeResAttrsAttr() { return {}; }
 //
 //   ostrel.sblock(%a : i32 = %x) -> i32 attributes {maxThreads = 2 : i64} {...}
 
-/// The type a block argument of a plain or isolated static block carries:
-/// the type of its input.
-static Type getPlainArgType(Type inputType) { return inputType; }
+/// The type a plain or isolated static block carries inside for an input or
+/// output type: the type itself.
+static Type getPlainInnerType(Type type) { return type; }
 
-/// The type a block argument of a TambBlockOp carries for `inputType`: the
+/// The type a TambBlockOp carries inside for an input or output type: the
 /// type a tamb value wraps. Any other type is kept as it is; the verifier
 /// reports it.
-static Type getTambInnerType(Type inputType) {
-  if (auto value = dyn_cast<tamb::ValueType>(inputType))
+static Type getTambInnerType(Type type) {
+  if (auto value = dyn_cast<tamb::ValueType>(type))
     return value.getInnerType();
-  return inputType;
+  return type;
 }
 
 template <typename OpT>
@@ -1104,12 +1104,12 @@ static void printStaticBlockOp(OpT op, OpAsmPrinter &printer) {
 }
 
 /// Builds a block operation with its single block: one argument of
-/// `argType(input type)` per input and an operand-less terminator.
+/// `innerType(input type)` per input and an operand-less terminator.
 template <typename OpT>
 static void buildStaticBlockOp(OpBuilder &builder, OperationState &state,
                                TypeRange outputs, ValueRange inputs,
                                IntegerAttr maxThreads,
-                               function_ref<Type(Type)> argType) {
+                               function_ref<Type(Type)> innerType) {
   state.addOperands(inputs);
   if (maxThreads)
     state.getOrAddProperties<typename OpT::Properties>().maxThreads =
@@ -1119,7 +1119,7 @@ static void buildStaticBlockOp(OpBuilder &builder, OperationState &state,
   OpT::ensureTerminator(*body, builder, state.location);
   Block &block = body->front();
   for (Value input : inputs)
-    block.addArgument(argType(input.getType()), input.getLoc());
+    block.addArgument(innerType(input.getType()), input.getLoc());
 }
 
 /// The count rule of every block operation.
@@ -1142,71 +1142,28 @@ static LogicalResult verifyPlainBindings(Operation *op, ValueRange inputs,
   return success();
 }
 
-//===----------------------------------------------------------------------===//
-// StaticBlockOp and IsolatedStaticBlockOp
-
-void StaticBlockOp::build(OpBuilder &builder, OperationState &state,
-                          TypeRange outputs, ValueRange inputs,
-                          IntegerAttr maxThreads) {
-  buildStaticBlockOp<StaticBlockOp>(builder, state, outputs, inputs, maxThreads,
-                                    getPlainArgType);
-}
-
-LogicalResult StaticBlockOp::verify() {
-  return verifyPlainBindings(*this, getInputs(), getBody().front());
-}
-
-SmallVector<Type, 6> StaticBlockOp::getInternalResultTypes() {
-  return SmallVector<Type, 6>(getResultTypes());
-}
-
-void IsolatedStaticBlockOp::build(OpBuilder &builder, OperationState &state,
-                                  TypeRange outputs, ValueRange inputs,
-                                  IntegerAttr maxThreads) {
-  buildStaticBlockOp<IsolatedStaticBlockOp>(builder, state, outputs, inputs,
-                                            maxThreads, getPlainArgType);
-}
-
-LogicalResult IsolatedStaticBlockOp::verify() {
-  return verifyPlainBindings(*this, getInputs(), getBody().front());
-}
-
-SmallVector<Type, 6> IsolatedStaticBlockOp::getInternalResultTypes() {
-  return SmallVector<Type, 6>(getResultTypes());
-}
-
-//===----------------------------------------------------------------------===//
-// TambBlockOp
-
-void TambBlockOp::build(OpBuilder &builder, OperationState &state,
-                        TypeRange outputs, ValueRange inputs,
-                        IntegerAttr maxThreads) {
-  buildStaticBlockOp<TambBlockOp>(builder, state, outputs, inputs, maxThreads,
-                                  getTambInnerType);
-}
-
-LogicalResult TambBlockOp::verify() {
-  Block &block = getBody().front();
-  if (failed(verifyInputCount(*this, getInputs(), block)))
+/// The bindings of a TambBlockOp: each input is a tamb value whose inner
+/// type its block argument carries, and each output is a tamb value.
+static LogicalResult verifyTambBindings(Operation *op, ValueRange inputs,
+                                        Block &block) {
+  if (failed(verifyInputCount(op, inputs, block)))
     return failure();
-  for (auto [input, arg] : llvm::zip_equal(getInputs(), block.getArguments())) {
+  for (auto [input, arg] : llvm::zip_equal(inputs, block.getArguments())) {
     auto value = dyn_cast<tamb::ValueType>(input.getType());
     if (!value)
-      return emitOpError("TambBlockOp inputs must be tamb::ValueType but got ")
+      return op->emitOpError(
+                 "TambBlockOp inputs must be tamb::ValueType but got ")
              << input.getType();
     if (value.getInnerType() != arg.getType())
-      return emitOpError("block argument type must match input type. Got ")
+      return op->emitOpError("block argument type must match input type. Got ")
              << arg.getType() << " expected " << value.getInnerType();
   }
-  for (Type type : getResultTypes())
+  for (Type type : op->getResultTypes())
     if (!isa<tamb::ValueType>(type))
-      return emitOpError("TambBlockOp outputs must be tamb::ValueType but got ")
+      return op->emitOpError(
+                 "TambBlockOp outputs must be tamb::ValueType but got ")
              << type;
   return success();
-}
-
-SmallVector<Type, 6> TambBlockOp::getInternalResultTypes() {
-  return llvm::map_to_vector<6>(getResultTypes(), getTambInnerType);
 }
 
 //===----------------------------------------------------------------------===//
