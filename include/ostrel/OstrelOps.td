@@ -100,9 +100,8 @@ def DesignOp : Ostrel_Op<"design", [
 //===----------------------------------------------------------------------===//
 
 def ClassOp : Ostrel_Op<"class", [
-    SingleBlock, NoTerminator, HasParent<"DesignOp">,
+    GraphRegionNoTerminator, HasParent<"DesignOp">,
     IsolatedFromAbove,
-    DeclareOpInterfaceMethods<RegionKindInterface>,
     InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
     DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>]> {
   let summary = "A class: a unit with ports, wires, variables and methods";
@@ -127,12 +126,11 @@ def ClassOp : Ostrel_Op<"class", [
 }
 
 def ContainerOp : Ostrel_Op<"container", [
-    SingleBlock, NoTerminator, NoRegionArguments,
+    GraphRegionNoTerminator, NoRegionArguments,
     HasParent<"DesignOp, ClassOp">,
     InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
     IsolatedFromAbove,
-    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>,
-    DeclareOpInterfaceMethods<RegionKindInterface>]> {
+    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>]> {
   let summary = "A container: a unit of ports, wires and instances";
   let description = [{
     A named, isolated unit inside a design or a class. Its body is a graph
@@ -633,7 +631,7 @@ def MethodOp : Ostrel_MethodOpBase<"method", [
 def DataflowMethodOp : Ostrel_MethodOpBase<"method.df", [
     SingleBlock, SingleBlockImplicitTerminator<"ReturnOp">,
     HasParent<"ClassOp">,
-    DeclareOpInterfaceMethods<RegionKindInterface>,
+    RegionKindInterface, HasOnlyGraphRegion,
     FineGrainedDataflowRegionOpInterface,
     DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmBlockArgumentNames"]>,
     IsolatedFromAbove, InnerSymbolOpInterface, MethodLikeOpInterface]> {

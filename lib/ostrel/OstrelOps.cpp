@@ -187,8 +187,6 @@ void DesignOp::printCompact(OpAsmPrinter &printer) {
 //===----------------------------------------------------------------------===//
 // ClassOp and ContainerOp
 
-RegionKind ClassOp::getRegionKind(unsigned) { return RegionKind::Graph; }
-
 StringAttr ClassOp::getModuleNameAttr() { return getNameAttr(); }
 
 /// The start shared by classes and containers: `"name"? sym @inner`.
@@ -208,8 +206,6 @@ void ClassOp::printCompact(OpAsmPrinter &printer) {
   printer << ' ';
   printer.printRegion(getBody());
 }
-
-RegionKind ContainerOp::getRegionKind(unsigned) { return RegionKind::Graph; }
 
 StringAttr ContainerOp::getModuleNameAttr() {
   InnerSymAttr sym = getInnerSymAttr();
@@ -900,13 +896,6 @@ static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
   printer << ' ';
   printer.printRegion(body, /*printEntryBlockArgs=*/false,
                       /*printBlockTerminators=*/true);
-}
-
-//===----------------------------------------------------------------------===//
-// MethodOp and DataflowMethodOp
-
-RegionKind DataflowMethodOp::getRegionKind(unsigned) {
-  return RegionKind::Graph;
 }
 
 //===----------------------------------------------------------------------===//
