@@ -915,12 +915,11 @@ void ReturnOp::getSuccessorRegions(ArrayRef<Attribute>,
 }
 
 LogicalResult ReturnOp::verify() {
-  // The parent rule guarantees a method; its function type is read without
-  // its accessor, which assumes the method has passed its own checks.
-  Operation *method = (*this)->getParentOp();
-  auto typeAttr = method->getAttrOfType<TypeAttr>("function_type");
-  auto functionType =
-      typeAttr ? dyn_cast<FunctionType>(typeAttr.getValue()) : FunctionType();
+  // The parent rule guarantees a method; the interface answers null for one
+  // that has not passed its own checks.
+  auto method = dyn_cast_or_null<MethodLikeOpInterface>((*this)->getParentOp());
+  FunctionType functionType =
+      method ? method.getFunctionType() : FunctionType();
   if (!functionType)
     return emitOpError("expects its method to have a function type");
   ArrayRef<Type> results = functionType.getResults();
