@@ -668,6 +668,15 @@ class Ostrel_ReturnOpBase<string mnemonic, list<Trait> traits>
     ($retValues^)? attr-dict (`:` type($retValues)^)?
   }];
   let hasVerifier = 1;
+  let extraClassDefinition = [{
+    // Control leaves to the parent, whose results take the returned values.
+    void $cppClass::getSuccessorRegions(
+        ::llvm::ArrayRef<::mlir::Attribute>,
+        ::llvm::SmallVectorImpl<::mlir::RegionSuccessor> &regions) {
+      if (::mlir::Operation *parent = (*this)->getParentOp())
+        regions.emplace_back(parent, parent->getResults());
+    }
+  }];
 }
 
 def ReturnOp : Ostrel_ReturnOpBase<"return", [

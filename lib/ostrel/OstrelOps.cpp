@@ -176,12 +176,19 @@ LogicalResult DesignOp::verify() {
   return success();
 }
 
+/// The end shared by designs, classes and containers:
+/// `attr-dict-with-keyword $body`.
+static void printDictAndBody(OpAsmPrinter &printer, Operation *op,
+                             Region &body) {
+  ostrel::detail::printAttrDict(printer, op, {}, /*withKeyword=*/true);
+  printer << ' ';
+  printer.printRegion(body);
+}
+
 void DesignOp::printCompact(OpAsmPrinter &printer) {
   printer << ' ';
   printer.printSymbolName(getSymName());
-  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
-  printer << ' ';
-  printer.printRegion(getBody());
+  printDictAndBody(printer, *this, getBody());
 }
 
 //===----------------------------------------------------------------------===//
@@ -202,9 +209,7 @@ static void printUnitHeader(UnitOp op, OpAsmPrinter &printer) {
 
 void ClassOp::printCompact(OpAsmPrinter &printer) {
   printUnitHeader(*this, printer);
-  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
-  printer << ' ';
-  printer.printRegion(getBody());
+  printDictAndBody(printer, *this, getBody());
 }
 
 StringAttr ContainerOp::getModuleNameAttr() {
@@ -216,9 +221,7 @@ void ContainerOp::printCompact(OpAsmPrinter &printer) {
   printUnitHeader(*this, printer);
   if (getIsTopLevel())
     printer << " top_level";
-  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
-  printer << ' ';
-  printer.printRegion(getBody());
+  printDictAndBody(printer, *this, getBody());
 }
 
 void ContainerOp::build(OpBuilder &builder, OperationState &state,
@@ -901,19 +904,6 @@ static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
 //===----------------------------------------------------------------------===//
 // ReturnOp and BlockReturnOp
 
-/// The successor of a terminator that leaves its region: the parent, whose
-/// results take the returned values.
-static void addParentSuccessor(Operation *terminator,
-                               SmallVectorImpl<RegionSuccessor> &regions) {
-  if (Operation *parent = terminator->getParentOp())
-    regions.emplace_back(parent, parent->getResults());
-}
-
-void ReturnOp::getSuccessorRegions(ArrayRef<Attribute>,
-                                   SmallVectorImpl<RegionSuccessor> &regions) {
-  addParentSuccessor(*this, regions);
-}
-
 LogicalResult ReturnOp::verify() {
   // The parent rule guarantees a method; the interface answers null for one
   // that has not passed its own checks.
@@ -932,11 +922,6 @@ LogicalResult ReturnOp::verify() {
              << value.getType() << ") must match function return type ("
              << expected << ")";
   return success();
-}
-
-void BlockReturnOp::getSuccessorRegions(
-    ArrayRef<Attribute>, SmallVectorImpl<RegionSuccessor> &regions) {
-  addParentSuccessor(*this, regions);
 }
 
 LogicalResult BlockReturnOp::verify() {
