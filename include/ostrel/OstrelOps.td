@@ -67,6 +67,15 @@ defvar CompactPrintDecl = [{
   void printCompact(::mlir::OpAsmPrinter &printer);
 }];
 
+// The result naming of an operation whose one result (or first result) is a
+// reference or a value read through one: it is named after what it refers
+// to.
+defvar DerivedResultNameDef = [{
+  void $cppClass::getAsmResultNames(::mlir::OpAsmSetValueNameFn setNameFn) {
+    setDerivedName(setNameFn, (*this)->getResult(0));
+  }
+}];
+
 //===----------------------------------------------------------------------===//
 // Design
 //===----------------------------------------------------------------------===//
@@ -201,7 +210,7 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
     ::mlir::Operation *getReferencedModule(
         const ::vantric::brell::InnerRefNamespace &ns);
   }];
-  let extraClassDefinition = [{
+  let extraClassDefinition = DerivedResultNameDef # [{
     void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
       printInstanceOp(*this, printer);
     }
@@ -229,9 +238,6 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
     }
     ::mlir::ArrayAttr $cppClass::getReferencedModuleNamesAttr() {
       return getReferencedNames(getContext(), getTargetNameAttr());
-    }
-    void $cppClass::getAsmResultNames(::mlir::OpAsmSetValueNameFn setNameFn) {
-      setDerivedName(setNameFn, getResult());
     }
   }];
 }
@@ -290,6 +296,7 @@ def PathOp : Ostrel_Op<"path", [
   let assemblyFormat = "custom<PathSteps>($path) attr-dict";
   let extraClassDeclaration = CompactPrintDecl;
   let hasCanonicalizeMethod = 1;
+  let extraClassDefinition = DerivedResultNameDef;
 }
 
 def GetPortOp : Ostrel_Op<"get_port", [
@@ -332,6 +339,7 @@ def GetPortOp : Ostrel_Op<"get_port", [
     /// does not resolve or holds no port of that name directly in its body.
     PortOpInterface getPort(const ::vantric::brell::InnerRefNamespace &ns);
   }];
+  let extraClassDefinition = DerivedResultNameDef;
 }
 
 //===----------------------------------------------------------------------===//
@@ -361,7 +369,7 @@ class Ostrel_PortDeclOp<string mnemonic, string direction,
       return ::vantric::ostrel::Direction::}] # direction # [{;
     }
   }];
-  let extraClassDefinition = [{
+  let extraClassDefinition = DerivedResultNameDef # [{
     void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
       printPortDeclOp(*this, printer);
     }
@@ -378,9 +386,6 @@ class Ostrel_PortDeclOp<string mnemonic, string direction,
     }
     ::mlir::Type $cppClass::getPortType() {
       return getHeldType(getTypeAttr());
-    }
-    void $cppClass::getAsmResultNames(::mlir::OpAsmSetValueNameFn setNameFn) {
-      setDerivedName(setNameFn, getPort());
     }
   }];
 }
@@ -414,7 +419,9 @@ def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out"> {
 }
 
 // A wire: a port reference paired with a plain value inside a scope.
-class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = []>
+// `resultNameDef` defines its result naming when no other definition does.
+class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = [],
+                    code resultNameDef = [{}]>
     : Ostrel_Op<mnemonic, [
         HasParent<"ClassOp, ContainerOp">,
         InnerSymbolOpInterface, NamedInnerSymbolInterface,
@@ -434,7 +441,7 @@ class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = []>
     ::mlir::Type $cppClass::getPortType() {
       return (*this)->getNumResults() ? getPort().getType() : ::mlir::Type();
     }
-  }];
+  }] # resultNameDef;
 }
 
 def InputWireOp : Ostrel_WireOp<"wire.input", "In", [
@@ -469,7 +476,8 @@ def OutputWireOp : Ostrel_WireOp<"wire.output", "Out", [
     TypesMatchWith<"the rhs type dictates the inner type of the rhs portref type",
                    "input", "port",
                    "::vantric::ostrel::PortRefType::get($_self.getContext(), "
-                   "$_self, ::vantric::ostrel::Direction::Out)">]> {
+                   "$_self, ::vantric::ostrel::Direction::Out)">],
+    DerivedResultNameDef> {
   let summary = "A wire whose reference reads the given value";
   let description = [{
     Takes a value and yields an `out` reference through which it is read. A
@@ -508,6 +516,7 @@ def PortReadOp : Ostrel_Op<"port.read", [
   let arguments = (ins Ostrel_PortRefType:$port);
   let results = (outs Ostrel_DataType:$result);
   let assemblyFormat = "$port attr-dict `:` qualified(type($port))";
+  let extraClassDefinition = DerivedResultNameDef;
 }
 
 def PortWriteOp : Ostrel_Op<"port.write", [

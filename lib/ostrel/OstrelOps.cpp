@@ -347,10 +347,6 @@ LogicalResult PathOp::verifyInnerRefs(InnerRefNamespace &ns) {
   return success();
 }
 
-void PathOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
-}
-
 /// A one-step path into a container instance of the enclosing scope is that
 /// instance's result, when that result has the path's type: an instance of
 /// another unit, or one with an opaque result, would change what the path's
@@ -545,10 +541,6 @@ LogicalResult InputWireOp::canonicalize(InputWireOp op,
   return success();
 }
 
-void OutputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getPort());
-}
-
 /// Replaces the single read of a wire by the wire's input.
 LogicalResult OutputWireOp::canonicalize(OutputWireOp op,
                                          PatternRewriter &rewriter) {
@@ -602,17 +594,6 @@ void GetPortOp::printCompact(OpAsmPrinter &printer) {
   printer.printAttributeWithoutType(getPortSymbolAttr());
   printer << " : " << getScope().getType() << " -> " << getResult().getType();
   ostrel::detail::printAttrDict(printer, *this);
-}
-
-void GetPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
-}
-
-//===----------------------------------------------------------------------===//
-// PortReadOp
-
-void PortReadOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
 }
 
 //===----------------------------------------------------------------------===//
