@@ -230,7 +230,8 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
       return emitOpError("'") << getTargetNameAttr() << "' does not exist";
     }
     ::mlir::StringAttr $cppClass::getInstanceNameAttr() {
-      return getInnerNameOf(getInnerSymAttr());
+      ::vantric::brell::InnerSymAttr sym = getInnerSymAttr();
+      return sym ? sym.getSymIfExists(0) : ::mlir::StringAttr();
     }
     ::llvm::StringRef $cppClass::getInstanceName() {
       ::mlir::StringAttr name = getInstanceNameAttr();

@@ -53,11 +53,6 @@ Operation *vantric::ostrel::detail::lookupInnerSymInScope(Block *body,
 // Result naming
 //===----------------------------------------------------------------------===//
 
-/// The name of the field-0 inner symbol, or null.
-static StringAttr getInnerNameOf(InnerSymAttr sym) {
-  return sym ? sym.getSymIfExists(0) : StringAttr();
-}
-
 /// Appends the path-step part of a path's name: child names and "parent",
 /// joined by dots.
 static void appendPathName(raw_ostream &os, PathOp path) {
