@@ -563,6 +563,25 @@ TEST_F(MethodsTest, ReturnBuilders) {
   module->erase();
 }
 
+TEST_F(MethodsTest, ReturnInAMethodWithoutTypeFailsWithoutCrashing) {
+  ModuleOp module = makeClass();
+  auto method = MethodOp::create(
+      builder, loc, innerSym("m"), builder.getFunctionType({}, {i32}),
+      builder.getArrayAttr({}), ArrayAttr(), ArrayAttr());
+  builder.setInsertionPointToEnd(&method.getBody().emplaceBlock());
+  auto ret = ReturnOp::create(builder, loc);
+  // The method's own verification would stop at the missing property; the
+  // return, verified on its own, asks the method through its interface.
+  method.getProperties().function_type = TypeAttr();
+  auto methodLike = cast<MethodLikeOpInterface>(method.getOperation());
+  EXPECT_FALSE(methodLike.getFunctionType());
+  EXPECT_EQ(methodLike.getMethodName().getValue(), "m");
+  EXPECT_NE(verifyAndCollect(ret).find("'ostrel.return' op expects its method "
+                                       "to have a function type"),
+            std::string::npos);
+  module->erase();
+}
+
 //===----------------------------------------------------------------------===//
 // Static blocks
 //===----------------------------------------------------------------------===//

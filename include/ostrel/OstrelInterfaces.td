@@ -68,8 +68,7 @@ def ScopeOpInterface : OpInterface<"ScopeOpInterface",
       }]>,
     InterfaceMethod<"The scope's inner name.",
       "::mlir::StringAttr", "getScopeName", (ins), [{}], [{
-        if (auto sym = $_op->template getAttrOfType<::vantric::brell::InnerSymAttr>(
-                "inner_sym"))
+        if (::vantric::brell::InnerSymAttr sym = $_op.getInnerSymAttr())
           return sym.getSymIfExists(0);
         return {};
       }]>,
@@ -97,17 +96,19 @@ def MethodLikeOpInterface : OpInterface<"MethodLikeOpInterface"> {
     A method or dataflow method: a named body with a function type.
   }];
   let methods = [
-    InterfaceMethod<"The method's function type.",
-      "::mlir::FunctionType", "getFunctionType", (ins), [{}], [{
-        if (auto type = $_op->template getAttrOfType<::mlir::TypeAttr>(
-                "function_type"))
+    // Implemented here rather than by the operation's accessor of the same
+    // name, which assumes the operation has passed its own checks: a
+    // terminator asks for the type while verifying.
+    InterfaceMethod<"The method's function type; null when the method has "
+                    "none.",
+      "::mlir::FunctionType", "getFunctionType", (ins), [{
+        if (::mlir::TypeAttr type = $_op.getFunctionTypeAttr())
           return ::llvm::dyn_cast<::mlir::FunctionType>(type.getValue());
         return {};
       }]>,
     InterfaceMethod<"The method's name, its inner symbol.",
       "::mlir::StringAttr", "getMethodName", (ins), [{}], [{
-        if (auto sym = $_op->template getAttrOfType<::vantric::brell::InnerSymAttr>(
-                "inner_sym"))
+        if (::vantric::brell::InnerSymAttr sym = $_op.getInnerSymAttr())
           return sym.getSymIfExists(0);
         return {};
       }]>,

@@ -67,6 +67,15 @@ defvar CompactPrintDecl = [{
   void printCompact(::mlir::OpAsmPrinter &printer);
 }];
 
+// The result naming of an operation whose one result (or first result) is a
+// reference or a value read through one: it is named after what it refers
+// to.
+defvar DerivedResultNameDef = [{
+  void $cppClass::getAsmResultNames(::mlir::OpAsmSetValueNameFn setNameFn) {
+    setDerivedName(setNameFn, (*this)->getResult(0));
+  }
+}];
+
 //===----------------------------------------------------------------------===//
 // Design
 //===----------------------------------------------------------------------===//
@@ -100,9 +109,8 @@ def DesignOp : Ostrel_Op<"design", [
 //===----------------------------------------------------------------------===//
 
 def ClassOp : Ostrel_Op<"class", [
-    SingleBlock, NoTerminator, HasParent<"DesignOp">,
+    GraphRegionNoTerminator, HasParent<"DesignOp">,
     IsolatedFromAbove,
-    DeclareOpInterfaceMethods<RegionKindInterface>,
     InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
     DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>]> {
   let summary = "A class: a unit with ports, wires, variables and methods";
@@ -127,12 +135,11 @@ def ClassOp : Ostrel_Op<"class", [
 }
 
 def ContainerOp : Ostrel_Op<"container", [
-    SingleBlock, NoTerminator, NoRegionArguments,
+    GraphRegionNoTerminator, NoRegionArguments,
     HasParent<"DesignOp, ClassOp">,
     InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
     IsolatedFromAbove,
-    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>,
-    DeclareOpInterfaceMethods<RegionKindInterface>]> {
+    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>]> {
   let summary = "A container: a unit of ports, wires and instances";
   let description = [{
     A named, isolated unit inside a design or a class. Its body is a graph
@@ -204,9 +211,38 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
     ::mlir::Operation *getReferencedModule(
         const ::vantric::brell::InnerRefNamespace &ns);
   }];
-  let extraClassDefinition = [{
+  let extraClassDefinition = DerivedResultNameDef # [{
     void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
       printInstanceOp(*this, printer);
+    }
+    }] # targetOp # [{ $cppClass::}] # targetGetter # [{(
+        const ::vantric::brell::InnerRefNamespace &ns) {
+      return ::llvm::dyn_cast_or_null<}] # targetOp # [{>(
+          ns.lookupOp(getTargetNameAttr()));
+    }
+    ::mlir::Operation *$cppClass::getReferencedModule(
+        const ::vantric::brell::InnerRefNamespace &ns) {
+      return }] # targetGetter # [{(ns);
+    }
+    ::llvm::LogicalResult $cppClass::verifyInnerRefs(
+        ::vantric::brell::InnerRefNamespace &ns) {
+      if (}] # targetGetter # [{(ns))
+        return ::mlir::success();
+      return emitOpError("'") << getTargetNameAttr() << "' does not exist";
+    }
+    ::mlir::StringAttr $cppClass::getInstanceNameAttr() {
+      ::vantric::brell::InnerSymAttr sym = getInnerSymAttr();
+      return sym ? sym.getSymIfExists(0) : ::mlir::StringAttr();
+    }
+    ::llvm::StringRef $cppClass::getInstanceName() {
+      ::mlir::StringAttr name = getInstanceNameAttr();
+      return name ? name.getValue() : ::llvm::StringRef();
+    }
+    ::mlir::ArrayAttr $cppClass::getReferencedModuleNamesAttr() {
+      return getReferencedNames(getContext(), getTargetNameAttr());
+    }
+    bool $cppClass::hasReferencedModules() {
+      return static_cast<bool>(getTargetNameAttr());
     }
   }];
 }
@@ -265,6 +301,7 @@ def PathOp : Ostrel_Op<"path", [
   let assemblyFormat = "custom<PathSteps>($path) attr-dict";
   let extraClassDeclaration = CompactPrintDecl;
   let hasCanonicalizeMethod = 1;
+  let extraClassDefinition = DerivedResultNameDef;
 }
 
 def GetPortOp : Ostrel_Op<"get_port", [
@@ -307,6 +344,7 @@ def GetPortOp : Ostrel_Op<"get_port", [
     /// does not resolve or holds no port of that name directly in its body.
     PortOpInterface getPort(const ::vantric::brell::InnerRefNamespace &ns);
   }];
+  let extraClassDefinition = DerivedResultNameDef;
 }
 
 //===----------------------------------------------------------------------===//
@@ -336,9 +374,23 @@ class Ostrel_PortDeclOp<string mnemonic, string direction,
       return ::vantric::ostrel::Direction::}] # direction # [{;
     }
   }];
-  let extraClassDefinition = [{
+  let extraClassDefinition = DerivedResultNameDef # [{
     void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
       printPortDeclOp(*this, printer);
+    }
+    ::llvm::LogicalResult $cppClass::inferReturnTypes(
+        ::mlir::MLIRContext *context, ::std::optional<::mlir::Location>,
+        ::mlir::ValueRange, ::mlir::DictionaryAttr,
+        ::mlir::OpaqueProperties properties, ::mlir::RegionRange,
+        ::llvm::SmallVectorImpl<::mlir::Type> &inferredReturnTypes) {
+      return inferPortType<$cppClass>(context, properties,
+                                      inferredReturnTypes);
+    }
+    ::llvm::LogicalResult $cppClass::verify() {
+      return verifyPortDecl(*this, getType());
+    }
+    ::mlir::Type $cppClass::getPortType() {
+      return getHeldType(getTypeAttr());
     }
   }];
 }
@@ -372,7 +424,9 @@ def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out"> {
 }
 
 // A wire: a port reference paired with a plain value inside a scope.
-class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = []>
+// `resultNameDef` defines its result naming when no other definition does.
+class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = [],
+                    code resultNameDef = [{}]>
     : Ostrel_Op<mnemonic, [
         HasParent<"ClassOp, ContainerOp">,
         InnerSymbolOpInterface, NamedInnerSymbolInterface,
@@ -387,6 +441,12 @@ class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = []>
       return ::vantric::ostrel::Direction::}] # direction # [{;
     }
   }];
+  // The port type of a wire is its reference type.
+  let extraClassDefinition = [{
+    ::mlir::Type $cppClass::getPortType() {
+      return (*this)->getNumResults() ? getPort().getType() : ::mlir::Type();
+    }
+  }] # resultNameDef;
 }
 
 def InputWireOp : Ostrel_WireOp<"wire.input", "In", [
@@ -421,7 +481,8 @@ def OutputWireOp : Ostrel_WireOp<"wire.output", "Out", [
     TypesMatchWith<"the rhs type dictates the inner type of the rhs portref type",
                    "input", "port",
                    "::vantric::ostrel::PortRefType::get($_self.getContext(), "
-                   "$_self, ::vantric::ostrel::Direction::Out)">]> {
+                   "$_self, ::vantric::ostrel::Direction::Out)">],
+    DerivedResultNameDef> {
   let summary = "A wire whose reference reads the given value";
   let description = [{
     Takes a value and yields an `out` reference through which it is read. A
@@ -460,6 +521,7 @@ def PortReadOp : Ostrel_Op<"port.read", [
   let arguments = (ins Ostrel_PortRefType:$port);
   let results = (outs Ostrel_DataType:$result);
   let assemblyFormat = "$port attr-dict `:` qualified(type($port))";
+  let extraClassDefinition = DerivedResultNameDef;
 }
 
 def PortWriteOp : Ostrel_Op<"port.write", [
@@ -583,7 +645,7 @@ def MethodOp : Ostrel_MethodOpBase<"method", [
 def DataflowMethodOp : Ostrel_MethodOpBase<"method.df", [
     SingleBlock, SingleBlockImplicitTerminator<"ReturnOp">,
     HasParent<"ClassOp">,
-    DeclareOpInterfaceMethods<RegionKindInterface>,
+    RegionKindInterface, HasOnlyGraphRegion,
     FineGrainedDataflowRegionOpInterface,
     DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmBlockArgumentNames"]>,
     IsolatedFromAbove, InnerSymbolOpInterface, MethodLikeOpInterface]> {
@@ -620,6 +682,15 @@ class Ostrel_ReturnOpBase<string mnemonic, list<Trait> traits>
     ($retValues^)? attr-dict (`:` type($retValues)^)?
   }];
   let hasVerifier = 1;
+  let extraClassDefinition = [{
+    // Control leaves to the parent, whose results take the returned values.
+    void $cppClass::getSuccessorRegions(
+        ::llvm::ArrayRef<::mlir::Attribute>,
+        ::llvm::SmallVectorImpl<::mlir::RegionSuccessor> &regions) {
+      if (::mlir::Operation *parent = (*this)->getParentOp())
+        regions.emplace_back(parent, parent->getResults());
+    }
+  }];
 }
 
 def ReturnOp : Ostrel_ReturnOpBase<"return", [
@@ -670,7 +741,12 @@ def Ostrel_ThreadCountAttr : ConfinedAttr<I64Attr, [IntMinValue<1>]>;
 
 // A static block: inputs bound to the arguments of its single body block,
 // outputs returned by `ostrel.sblock.return`, and an optional thread limit.
-class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits>
+// `innerType` names the function from an input or output type to the type
+// the block's argument or terminator operand carries for it, and
+// `bindingsVerifier` the check of inputs against block arguments.
+class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits,
+                               string innerType = "getPlainInnerType",
+                               string bindingsVerifier = "verifyPlainBindings">
     : Ostrel_Op<mnemonic, !listconcat([
         SingleBlock, SingleBlockImplicitTerminator<"BlockReturnOp">],
         traits, [
@@ -694,6 +770,19 @@ class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits>
     }
     void $cppClass::print(::mlir::OpAsmPrinter &printer) {
       printStaticBlockOp(*this, printer);
+    }
+    void $cppClass::build(::mlir::OpBuilder &builder,
+                          ::mlir::OperationState &state,
+                          ::mlir::TypeRange outputs, ::mlir::ValueRange inputs,
+                          ::mlir::IntegerAttr maxThreads) {
+      buildStaticBlockOp<$cppClass>(builder, state, outputs, inputs,
+                                    maxThreads, }] # innerType # [{);
+    }
+    ::llvm::LogicalResult $cppClass::verify() {
+      return }] # bindingsVerifier # [{(*this, getInputs(), getBody().front());
+    }
+    ::llvm::SmallVector<::mlir::Type, 6> $cppClass::getInternalResultTypes() {
+      return ::llvm::map_to_vector<6>(getResultTypes(), }] # innerType # [{);
     }
   }];
 }
@@ -728,7 +817,9 @@ def IsolatedStaticBlockOp
   }];
 }
 
-def TambBlockOp : Ostrel_StaticBlockOpBase<"sblock.tamb", [IsolatedFromAbove]> {
+def TambBlockOp : Ostrel_StaticBlockOpBase<"sblock.tamb", [IsolatedFromAbove],
+                                           "getTambInnerType",
+                                           "verifyTambBindings"> {
   let summary = "An isolated static block with dataflow-control values";
   let description = [{
     An isolated static block whose inputs and outputs are `!tamb.value`

@@ -53,12 +53,6 @@ Operation *vantric::ostrel::detail::lookupInnerSymInScope(Block *body,
 // Result naming
 //===----------------------------------------------------------------------===//
 
-/// The name of the field-0 inner symbol, or empty text.
-static StringRef getInnerNameOf(InnerSymAttr sym) {
-  StringAttr name = sym ? sym.getSymIfExists(0) : StringAttr();
-  return name ? name.getValue() : StringRef();
-}
-
 /// Appends the path-step part of a path's name: child names and "parent",
 /// joined by dots.
 static void appendPathName(raw_ostream &os, PathOp path) {
@@ -101,7 +95,7 @@ static void appendValueName(raw_ostream &os, Value value,
   // Concrete operations first: a cast to an interface costs a lookup.
   llvm::TypeSwitch<Operation *>(op)
       .Case<InstanceOp, ContainerInstanceOp>(
-          [&](auto inst) { os << getInnerNameOf(inst.getInnerSymAttr()); })
+          [&](auto inst) { os << inst.getInstanceName(); })
       .Case<InputPortOp, OutputPortOp, InputWireOp, OutputWireOp>(
           [&](auto port) { os << port.getNameHint(); })
       .Case([&](PathOp path) { appendPathName(os, path); })
@@ -180,18 +174,23 @@ LogicalResult DesignOp::verify() {
   return success();
 }
 
+/// The end shared by designs, classes and containers:
+/// `attr-dict-with-keyword $body`.
+static void printDictAndBody(OpAsmPrinter &printer, Operation *op,
+                             Region &body) {
+  ostrel::detail::printAttrDict(printer, op, {}, /*withKeyword=*/true);
+  printer << ' ';
+  printer.printRegion(body);
+}
+
 void DesignOp::printCompact(OpAsmPrinter &printer) {
   printer << ' ';
   printer.printSymbolName(getSymName());
-  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
-  printer << ' ';
-  printer.printRegion(getBody());
+  printDictAndBody(printer, *this, getBody());
 }
 
 //===----------------------------------------------------------------------===//
 // ClassOp and ContainerOp
-
-RegionKind ClassOp::getRegionKind(unsigned) { return RegionKind::Graph; }
 
 StringAttr ClassOp::getModuleNameAttr() { return getNameAttr(); }
 
@@ -208,12 +207,8 @@ static void printUnitHeader(UnitOp op, OpAsmPrinter &printer) {
 
 void ClassOp::printCompact(OpAsmPrinter &printer) {
   printUnitHeader(*this, printer);
-  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
-  printer << ' ';
-  printer.printRegion(getBody());
+  printDictAndBody(printer, *this, getBody());
 }
-
-RegionKind ContainerOp::getRegionKind(unsigned) { return RegionKind::Graph; }
 
 StringAttr ContainerOp::getModuleNameAttr() {
   InnerSymAttr sym = getInnerSymAttr();
@@ -224,9 +219,7 @@ void ContainerOp::printCompact(OpAsmPrinter &printer) {
   printUnitHeader(*this, printer);
   if (getIsTopLevel())
     printer << " top_level";
-  ostrel::detail::printAttrDict(printer, *this, {}, /*withKeyword=*/true);
-  printer << ' ';
-  printer.printRegion(getBody());
+  printDictAndBody(printer, *this, getBody());
 }
 
 void ContainerOp::build(OpBuilder &builder, OperationState &state,
@@ -276,104 +269,12 @@ static void printInstanceOp(InstanceT op, OpAsmPrinter &printer) {
   ostrel::detail::printAttrDict(printer, op);
 }
 
-namespace {
-/// What the two instance operations share, by their target's class.
-template <typename InstanceT, typename TargetT> struct InstanceImpl {
-  static TargetT getTarget(InstanceT op, const InnerRefNamespace &ns) {
-    return dyn_cast_or_null<TargetT>(ns.lookupOp(op.getTargetNameAttr()));
-  }
-
-  static LogicalResult verifyInnerRefs(InstanceT op, InnerRefNamespace &ns) {
-    if (getTarget(op, ns))
-      return success();
-    return op.emitOpError("'") << op.getTargetNameAttr() << "' does not exist";
-  }
-
-  static StringAttr getInstanceNameAttr(InstanceT op) {
-    InnerSymAttr sym = op.getInnerSymAttr();
-    return sym ? sym.getSymIfExists(0) : StringAttr();
-  }
-
-  static bool hasReferencedModules(InstanceT op) {
-    return bool(op.getTargetNameAttr());
-  }
-
-  static ArrayAttr getReferencedModuleNamesAttr(InstanceT op) {
-    InnerRefAttr target = op.getTargetNameAttr();
-    if (!target)
-      return ArrayAttr::get(op.getContext(), {});
-    return ArrayAttr::get(op.getContext(), {target.getName()});
-  }
-};
-using ClassInstance = InstanceImpl<InstanceOp, ClassOp>;
-using ContainerInstance = InstanceImpl<ContainerInstanceOp, ContainerOp>;
-} // namespace
-
-ClassOp InstanceOp::getClass(const InnerRefNamespace &ns) {
-  return ClassInstance::getTarget(*this, ns);
-}
-
-Operation *InstanceOp::getReferencedModule(const InnerRefNamespace &ns) {
-  return getClass(ns);
-}
-
-LogicalResult InstanceOp::verifyInnerRefs(InnerRefNamespace &ns) {
-  return ClassInstance::verifyInnerRefs(*this, ns);
-}
-
-StringAttr InstanceOp::getInstanceNameAttr() {
-  return ClassInstance::getInstanceNameAttr(*this);
-}
-
-StringRef InstanceOp::getInstanceName() {
-  StringAttr name = getInstanceNameAttr();
-  return name ? name.getValue() : StringRef();
-}
-
-ArrayAttr InstanceOp::getReferencedModuleNamesAttr() {
-  return ClassInstance::getReferencedModuleNamesAttr(*this);
-}
-
-bool InstanceOp::hasReferencedModules() {
-  return ClassInstance::hasReferencedModules(*this);
-}
-
-void InstanceOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
-}
-
-ContainerOp ContainerInstanceOp::getContainer(const InnerRefNamespace &ns) {
-  return ContainerInstance::getTarget(*this, ns);
-}
-
-Operation *
-ContainerInstanceOp::getReferencedModule(const InnerRefNamespace &ns) {
-  return getContainer(ns);
-}
-
-LogicalResult ContainerInstanceOp::verifyInnerRefs(InnerRefNamespace &ns) {
-  return ContainerInstance::verifyInnerRefs(*this, ns);
-}
-
-StringAttr ContainerInstanceOp::getInstanceNameAttr() {
-  return ContainerInstance::getInstanceNameAttr(*this);
-}
-
-StringRef ContainerInstanceOp::getInstanceName() {
-  StringAttr name = getInstanceNameAttr();
-  return name ? name.getValue() : StringRef();
-}
-
-ArrayAttr ContainerInstanceOp::getReferencedModuleNamesAttr() {
-  return ContainerInstance::getReferencedModuleNamesAttr(*this);
-}
-
-bool ContainerInstanceOp::hasReferencedModules() {
-  return ContainerInstance::hasReferencedModules(*this);
-}
-
-void ContainerInstanceOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
+/// The unit names an instance refers to, for the instance graph: its
+/// target's, or none while the target is unset.
+static ArrayAttr getReferencedNames(MLIRContext *context, InnerRefAttr target) {
+  if (!target)
+    return ArrayAttr::get(context, {});
+  return ArrayAttr::get(context, {target.getName()});
 }
 
 //===----------------------------------------------------------------------===//
@@ -442,10 +343,6 @@ LogicalResult PathOp::verifyInnerRefs(InnerRefNamespace &ns) {
     return emitOpError(
         "last ostrel.step in path must specify a symbol for the scoperef");
   return success();
-}
-
-void PathOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
 }
 
 /// A one-step path into a container instance of the enclosing scope is that
@@ -541,40 +438,6 @@ static LogicalResult verifyPortDecl(Operation *op, Type type) {
   return success();
 }
 
-LogicalResult
-InputPortOp::inferReturnTypes(MLIRContext *context, std::optional<Location>,
-                              ValueRange, DictionaryAttr,
-                              OpaqueProperties properties, RegionRange,
-                              SmallVectorImpl<Type> &inferredReturnTypes) {
-  return inferPortType<InputPortOp>(context, properties, inferredReturnTypes);
-}
-
-LogicalResult InputPortOp::verify() { return verifyPortDecl(*this, getType()); }
-
-Type InputPortOp::getPortType() { return getHeldType(getTypeAttr()); }
-
-void InputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getPort());
-}
-
-LogicalResult
-OutputPortOp::inferReturnTypes(MLIRContext *context, std::optional<Location>,
-                               ValueRange, DictionaryAttr,
-                               OpaqueProperties properties, RegionRange,
-                               SmallVectorImpl<Type> &inferredReturnTypes) {
-  return inferPortType<OutputPortOp>(context, properties, inferredReturnTypes);
-}
-
-LogicalResult OutputPortOp::verify() {
-  return verifyPortDecl(*this, getType());
-}
-
-Type OutputPortOp::getPortType() { return getHeldType(getTypeAttr()); }
-
-void OutputPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getPort());
-}
-
 /// Forwards the value written to an output port to every read of the port.
 /// Only a port with exactly one write through its own reference has a value
 /// to forward: with several drivers, none of them is the port's value. A
@@ -619,10 +482,6 @@ LogicalResult OutputPortOp::canonicalize(OutputPortOp op,
 
 //===----------------------------------------------------------------------===//
 // InputWireOp and OutputWireOp
-
-Type InputWireOp::getPortType() {
-  return (*this)->getNumResults() ? getPort().getType() : Type();
-}
 
 // A wire's display name has no syntax of its own: it stays in the
 // dictionary.
@@ -680,14 +539,6 @@ LogicalResult InputWireOp::canonicalize(InputWireOp op,
   return success();
 }
 
-Type OutputWireOp::getPortType() {
-  return (*this)->getNumResults() ? getPort().getType() : Type();
-}
-
-void OutputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getPort());
-}
-
 /// Replaces the single read of a wire by the wire's input.
 LogicalResult OutputWireOp::canonicalize(OutputWireOp op,
                                          PatternRewriter &rewriter) {
@@ -741,17 +592,6 @@ void GetPortOp::printCompact(OpAsmPrinter &printer) {
   printer.printAttributeWithoutType(getPortSymbolAttr());
   printer << " : " << getScope().getType() << " -> " << getResult().getType();
   ostrel::detail::printAttrDict(printer, *this);
-}
-
-void GetPortOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
-}
-
-//===----------------------------------------------------------------------===//
-// PortReadOp
-
-void PortReadOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
-  setDerivedName(setNameFn, getResult());
 }
 
 //===----------------------------------------------------------------------===//
@@ -1039,35 +879,14 @@ static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
 }
 
 //===----------------------------------------------------------------------===//
-// MethodOp and DataflowMethodOp
-
-RegionKind DataflowMethodOp::getRegionKind(unsigned) {
-  return RegionKind::Graph;
-}
-
-//===----------------------------------------------------------------------===//
 // ReturnOp and BlockReturnOp
 
-/// The successor of a terminator that leaves its region: the parent, whose
-/// results take the returned values.
-static void addParentSuccessor(Operation *terminator,
-                               SmallVectorImpl<RegionSuccessor> &regions) {
-  if (Operation *parent = terminator->getParentOp())
-    regions.emplace_back(parent, parent->getResults());
-}
-
-void ReturnOp::getSuccessorRegions(ArrayRef<Attribute>,
-                                   SmallVectorImpl<RegionSuccessor> &regions) {
-  addParentSuccessor(*this, regions);
-}
-
 LogicalResult ReturnOp::verify() {
-  // The parent rule guarantees a method; its function type is read without
-  // its accessor, which assumes the method has passed its own checks.
-  Operation *method = (*this)->getParentOp();
-  auto typeAttr = method->getAttrOfType<TypeAttr>("function_type");
-  auto functionType =
-      typeAttr ? dyn_cast<FunctionType>(typeAttr.getValue()) : FunctionType();
+  // The parent rule guarantees a method; the interface answers null for one
+  // that has not passed its own checks.
+  auto method = dyn_cast_or_null<MethodLikeOpInterface>((*this)->getParentOp());
+  FunctionType functionType =
+      method ? method.getFunctionType() : FunctionType();
   if (!functionType)
     return emitOpError("expects its method to have a function type");
   ArrayRef<Type> results = functionType.getResults();
@@ -1080,11 +899,6 @@ LogicalResult ReturnOp::verify() {
              << value.getType() << ") must match function return type ("
              << expected << ")";
   return success();
-}
-
-void BlockReturnOp::getSuccessorRegions(
-    ArrayRef<Attribute>, SmallVectorImpl<RegionSuccessor> &regions) {
-  addParentSuccessor(*this, regions);
 }
 
 LogicalResult BlockReturnOp::verify() {
@@ -1174,17 +988,17 @@ Attribute CallOp::removeResAttrsAttr() { return {}; }
 //
 //   ostrel.sblock(%a : i32 = %x) -> i32 attributes {maxThreads = 2 : i64} {...}
 
-/// The type a block argument of a plain or isolated static block carries:
-/// the type of its input.
-static Type getPlainArgType(Type inputType) { return inputType; }
+/// The type a plain or isolated static block carries inside for an input or
+/// output type: the type itself.
+static Type getPlainInnerType(Type type) { return type; }
 
-/// The type a block argument of a TambBlockOp carries for `inputType`: the
+/// The type a TambBlockOp carries inside for an input or output type: the
 /// type a tamb value wraps. Any other type is kept as it is; the verifier
 /// reports it.
-static Type getTambInnerType(Type inputType) {
-  if (auto value = dyn_cast<tamb::ValueType>(inputType))
+static Type getTambInnerType(Type type) {
+  if (auto value = dyn_cast<tamb::ValueType>(type))
     return value.getInnerType();
-  return inputType;
+  return type;
 }
 
 template <typename OpT>
@@ -1240,12 +1054,12 @@ static void printStaticBlockOp(OpT op, OpAsmPrinter &printer) {
 }
 
 /// Builds a block operation with its single block: one argument of
-/// `argType(input type)` per input and an operand-less terminator.
+/// `innerType(input type)` per input and an operand-less terminator.
 template <typename OpT>
 static void buildStaticBlockOp(OpBuilder &builder, OperationState &state,
                                TypeRange outputs, ValueRange inputs,
                                IntegerAttr maxThreads,
-                               function_ref<Type(Type)> argType) {
+                               function_ref<Type(Type)> innerType) {
   state.addOperands(inputs);
   if (maxThreads)
     state.getOrAddProperties<typename OpT::Properties>().maxThreads =
@@ -1255,7 +1069,7 @@ static void buildStaticBlockOp(OpBuilder &builder, OperationState &state,
   OpT::ensureTerminator(*body, builder, state.location);
   Block &block = body->front();
   for (Value input : inputs)
-    block.addArgument(argType(input.getType()), input.getLoc());
+    block.addArgument(innerType(input.getType()), input.getLoc());
 }
 
 /// The count rule of every block operation.
@@ -1278,71 +1092,28 @@ static LogicalResult verifyPlainBindings(Operation *op, ValueRange inputs,
   return success();
 }
 
-//===----------------------------------------------------------------------===//
-// StaticBlockOp and IsolatedStaticBlockOp
-
-void StaticBlockOp::build(OpBuilder &builder, OperationState &state,
-                          TypeRange outputs, ValueRange inputs,
-                          IntegerAttr maxThreads) {
-  buildStaticBlockOp<StaticBlockOp>(builder, state, outputs, inputs, maxThreads,
-                                    getPlainArgType);
-}
-
-LogicalResult StaticBlockOp::verify() {
-  return verifyPlainBindings(*this, getInputs(), getBody().front());
-}
-
-SmallVector<Type, 6> StaticBlockOp::getInternalResultTypes() {
-  return SmallVector<Type, 6>(getResultTypes());
-}
-
-void IsolatedStaticBlockOp::build(OpBuilder &builder, OperationState &state,
-                                  TypeRange outputs, ValueRange inputs,
-                                  IntegerAttr maxThreads) {
-  buildStaticBlockOp<IsolatedStaticBlockOp>(builder, state, outputs, inputs,
-                                            maxThreads, getPlainArgType);
-}
-
-LogicalResult IsolatedStaticBlockOp::verify() {
-  return verifyPlainBindings(*this, getInputs(), getBody().front());
-}
-
-SmallVector<Type, 6> IsolatedStaticBlockOp::getInternalResultTypes() {
-  return SmallVector<Type, 6>(getResultTypes());
-}
-
-//===----------------------------------------------------------------------===//
-// TambBlockOp
-
-void TambBlockOp::build(OpBuilder &builder, OperationState &state,
-                        TypeRange outputs, ValueRange inputs,
-                        IntegerAttr maxThreads) {
-  buildStaticBlockOp<TambBlockOp>(builder, state, outputs, inputs, maxThreads,
-                                  getTambInnerType);
-}
-
-LogicalResult TambBlockOp::verify() {
-  Block &block = getBody().front();
-  if (failed(verifyInputCount(*this, getInputs(), block)))
+/// The bindings of a TambBlockOp: each input is a tamb value whose inner
+/// type its block argument carries, and each output is a tamb value.
+static LogicalResult verifyTambBindings(Operation *op, ValueRange inputs,
+                                        Block &block) {
+  if (failed(verifyInputCount(op, inputs, block)))
     return failure();
-  for (auto [input, arg] : llvm::zip_equal(getInputs(), block.getArguments())) {
+  for (auto [input, arg] : llvm::zip_equal(inputs, block.getArguments())) {
     auto value = dyn_cast<tamb::ValueType>(input.getType());
     if (!value)
-      return emitOpError("TambBlockOp inputs must be tamb::ValueType but got ")
+      return op->emitOpError(
+                 "TambBlockOp inputs must be tamb::ValueType but got ")
              << input.getType();
     if (value.getInnerType() != arg.getType())
-      return emitOpError("block argument type must match input type. Got ")
+      return op->emitOpError("block argument type must match input type. Got ")
              << arg.getType() << " expected " << value.getInnerType();
   }
-  for (Type type : getResultTypes())
+  for (Type type : op->getResultTypes())
     if (!isa<tamb::ValueType>(type))
-      return emitOpError("TambBlockOp outputs must be tamb::ValueType but got ")
+      return op->emitOpError(
+                 "TambBlockOp outputs must be tamb::ValueType but got ")
              << type;
   return success();
-}
-
-SmallVector<Type, 6> TambBlockOp::getInternalResultTypes() {
-  return llvm::map_to_vector<6>(getResultTypes(), getTambInnerType);
 }
 
 //===----------------------------------------------------------------------===//

@@ -17,6 +17,14 @@ ostrel.design @top {
   ostrel.container sym @Core top_level {}
   // CHECK: ostrel.container "shown" sym @Plain {
   ostrel.container "shown" sym @Plain {}
+  // A container body is a graph region as well.
+  // CHECK: ostrel.container sym @Wired {
+  // CHECK-NEXT: "test.use"(%wired) : (!ostrel.scoperef<@top::@Adder>) -> ()
+  // CHECK-NEXT: %wired = ostrel.instance @wired, <@top::@Adder>
+  ostrel.container sym @Wired {
+    "test.use"(%w) : (!ostrel.scoperef<@top::@Adder>) -> ()
+    %w = ostrel.instance @wired, <@top::@Adder>
+  }
   // The full attribute form of an inner symbol reads like the short form.
   // CHECK: ostrel.class sym @Full {
   ostrel.class sym #brell.inner_sym<@Full> {}
