@@ -18,6 +18,10 @@ config.substitutions.append(("%ostrel_obj_root", config.ostrel_obj_root))
 
 llvm_config.use_default_substitutions()
 
+# A FileCheck variable lives until the next CHECK-LABEL unless its name
+# starts with `$`, so one case's captures cannot satisfy the next case.
+config.environment["FILECHECK_OPTS"] = "-enable-var-scope"
+
 from lit.llvm.subst import ToolSubst
 
 tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]

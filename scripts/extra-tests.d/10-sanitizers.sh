@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The whole suite (lit and GoogleTest) on a build with AddressSanitizer and
+# The whole lit suite (GoogleTest binaries included) on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in "$BUILD_DIR-asan". The same build holds the
 # fuzz targets, which 20-fuzz.sh runs. Last line: "N passed, N failed".
 set -uo pipefail
@@ -15,5 +15,4 @@ if ! configure_and_build "$asan_build" \
 fi
 
 run_lit "$asan_build/test"
-run_gtests "$asan_build"
 summary

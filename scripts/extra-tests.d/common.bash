@@ -38,23 +38,6 @@ run_lit() {
   rm -f "$log"
 }
 
-# Runs every GoogleTest binary of a build directory and adds its counts.
-run_gtests() {
-  local log test status p f
-  log="$(mktemp)"
-  for test in "$1"/unittests/*-tests; do
-    [ -x "$test" ] || continue
-    "$test" --gtest_brief=1 2>&1 | tee "$log"
-    status=${PIPESTATUS[0]}
-    p=$(grep -E '^\[  PASSED  \]' "$log" | grep -oE '[0-9]+' | head -1)
-    f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$log" | grep -oE '[0-9]+' | head -1)
-    passed=$((passed + ${p:-0}))
-    failed=$((failed + ${f:-0}))
-    if [ "$status" -ne 0 ] && [ -z "${f:-}" ]; then failed=$((failed + 1)); fi
-  done
-  rm -f "$log"
-}
-
 summary() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
