@@ -26,7 +26,7 @@ namespace vantric::ostrel::fuzz {
 const DialectRegistry &getRegistry() {
   static const DialectRegistry *registry = [] {
     auto *result = new DialectRegistry;
-    roundtrip::registerToolDialects(*result);
+    roundtrip::registerOstrelDialects(*result);
     return result;
   }();
   return *registry;

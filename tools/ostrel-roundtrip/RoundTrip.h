@@ -10,7 +10,7 @@
 #ifndef OSTREL_TOOLS_ROUNDTRIP_H
 #define OSTREL_TOOLS_ROUNDTRIP_H
 
-#include "ToolDialects.h"
+#include "ostrel/InitAllDialects.h"
 
 #include "mlir/IR/OwningOpRef.h"
 #include "mlir/Support/LLVM.h"
@@ -26,8 +26,8 @@ class Operation;
 
 namespace vantric::ostrel::roundtrip {
 
-/// The dialects every ostrel tool registers (see ToolDialects.h).
-using ostrel::registerToolDialects;
+/// The dialects every ostrel tool registers.
+using ostrel::registerOstrelDialects;
 
 /// Which checks `checkRoundTrip` makes.
 struct CheckOptions {

@@ -109,7 +109,7 @@ int main(int argc, char **argv) {
   llvm::InitLLVM initLLVM(argc, argv);
   llvm::cl::ParseCommandLineOptions(argc, argv, "ostrel round-trip checker\n");
   DialectRegistry registry;
-  rt::registerToolDialects(registry);
+  rt::registerOstrelDialects(registry);
 
   std::string error;
   std::unique_ptr<llvm::MemoryBuffer> input =

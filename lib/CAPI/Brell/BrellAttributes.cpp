@@ -1,6 +1,6 @@
 //===- BrellAttributes.cpp - C API: inner references ----------------------===//
 
-#include "ostrel-c/BrellAttributes.h"
+#include "brell-c/BrellAttributes.h"
 
 #include "brell/BrellAttributes.h"
 #include "brell/BrellDialect.h"

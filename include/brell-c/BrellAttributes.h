@@ -1,12 +1,14 @@
-//===- ostrel-c/BrellAttributes.h - C API: inner references -------*- C -*-===//
+//===- brell-c/BrellAttributes.h - C API: inner references --------*- C -*-===//
 //
 // Inner references `<@table::@name>` of the brell dialect, which name scopes
 // in `!ostrel.scoperef` types and instance targets.
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef OSTREL_C_BRELLATTRIBUTES_H
-#define OSTREL_C_BRELLATTRIBUTES_H
+#ifndef BRELL_C_BRELLATTRIBUTES_H
+#define BRELL_C_BRELLATTRIBUTES_H
+
+#include "brell-c/BrellDialect.h"
 
 #include "mlir-c/IR.h"
 #include "mlir-c/Support.h"
@@ -39,4 +41,4 @@ MLIR_CAPI_EXPORTED MlirStringRef brellInnerRefAttrGetName(MlirAttribute attr);
 }
 #endif
 
-#endif // OSTREL_C_BRELLATTRIBUTES_H
+#endif // BRELL_C_BRELLATTRIBUTES_H
