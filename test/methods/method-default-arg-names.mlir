@@ -3,8 +3,8 @@
 // explicit name, or the default names of nested block arguments would be
 // numbered anew and the printed form would not be a fixed point. Found by
 // fuzzing.
-// RUN: %ostrel-opt-plain %s > %t.1.mlir
-// RUN: %ostrel-opt-plain %t.1.mlir > %t.2.mlir
+// RUN: ostrel-opt %s > %t.1.mlir
+// RUN: ostrel-opt %t.1.mlir > %t.2.mlir
 // RUN: diff %t.1.mlir %t.2.mlir
 // RUN: FileCheck %s < %t.2.mlir
 
