@@ -2,7 +2,7 @@
 
 #include "FuzzCommon.h"
 
-#include "RoundTrip.h"
+#include "roundtrip/RoundTrip.h"
 
 #include "brell/BrellAttributes.h"
 #include "ostrel/OstrelTypes.h"

@@ -1,6 +1,6 @@
 //===- RoundTrip.cpp - Print / read-back checks on verified IR ------------===//
 
-#include "RoundTrip.h"
+#include "roundtrip/RoundTrip.h"
 
 #include "mlir/Bytecode/BytecodeReader.h"
 #include "mlir/Bytecode/BytecodeWriter.h"
