@@ -11,16 +11,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 passed=0
 failed=0
 
-# Configures (the first time, with the given CMake options) and builds a
-# build directory; re-applies the options if the directory was configured
-# without them.
+# Configures (see scripts/configure.sh: the given CMake options, also on a
+# directory configured before) and builds a build directory.
 configure_and_build() {
-  local dir="$1"
-  shift
-  if [ -f "$dir/CMakeCache.txt" ]; then
-    cmake "$@" "$dir" > /dev/null || return 1
-  fi
-  bash "$root/scripts/build.sh" "$dir" "$@"
+  bash "$root/scripts/build.sh" "$@"
 }
 
 # Runs lit on the given directories and adds its counts.
