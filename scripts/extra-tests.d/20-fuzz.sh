@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A bounded run of each fuzz target of the sanitizer build ("$BUILD_DIR-asan",
 # built by 10-sanitizers.sh; built here if missing). Each target starts from
-# the committed corpus in fuzz/corpus plus seeds made from the current test
-# inputs, runs for FUZZ_SECONDS (default 60) from the random seed FUZZ_SEED
+# the seeds the build made from the current test inputs ("$BUILD_DIR-asan/
+# fuzz-seeds") plus the seeds of fuzz/corpus that are not copies of tests,
+# runs for FUZZ_SECONDS (default 60) from the random seed FUZZ_SEED
 # (default 1, so that a run repeats the search of the last one, or a prefix
 # of it on a slower machine) and counts as failed on any crash, leak, timeout
 # or sanitizer report; the input that caused it is kept in
@@ -24,8 +25,6 @@ fi
 seeds="$asan_build/fuzz-seeds"
 artifacts="$asan_build/fuzz-artifacts"
 mkdir -p "$artifacts"
-python3 "$root/fuzz/update-corpus.py" --ostrel-opt "$main_build/bin/ostrel-opt" \
-  --out "$seeds" || failed=$((failed + 1))
 
 for target in text:text bytecode:bytecode mutate:mutate; do
   name="${target%%:*}"
@@ -33,12 +32,14 @@ for target in text:text bytecode:bytecode mutate:mutate; do
   binary="$asan_build/bin/ostrel-$name-fuzzer"
   work="$asan_build/fuzz-corpus/$name"
   mkdir -p "$work"
+  kept=()
+  if [ -d "$root/fuzz/corpus/$kind" ]; then kept=("$root/fuzz/corpus/$kind"); fi
   echo "== ostrel-$name-fuzzer: $seconds s"
   log="$artifacts/ostrel-$name-fuzzer.log"
   "$binary" -max_total_time="$seconds" -seed="$seed" -timeout=60 \
     -print_final_stats=1 \
     -dict="$root/fuzz/ostrel.dict" -artifact_prefix="$artifacts/$name-" \
-    "$work" "$root/fuzz/corpus/$kind" "$seeds/$kind" > "$log" 2>&1
+    "$work" "$seeds/$kind" "${kept[@]}" > "$log" 2>&1
   status=$?
   grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log"
   if [ "$status" -eq 0 ]; then
