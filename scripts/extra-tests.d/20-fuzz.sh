@@ -13,14 +13,7 @@ source "$(dirname "$0")/common.bash"
 
 seconds="${FUZZ_SECONDS:-60}"
 seed="${FUZZ_SEED:-1}"
-asan_build="$main_build-asan"
-if ! configure_and_build "$asan_build" \
-    -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON \
-    -DOSTREL_BUILD_BENCHMARKS=OFF; then
-  echo "fuzzer build failed"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+build_asan_tree
 
 seeds="$asan_build/fuzz-seeds"
 artifacts="$asan_build/fuzz-artifacts"

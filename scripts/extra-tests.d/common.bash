@@ -32,6 +32,20 @@ run_lit() {
   rm -f "$log"
 }
 
+# The sanitizer build with the fuzz targets, "$asan_build", which
+# 10-sanitizers.sh and 20-fuzz.sh share: configured and built, or the
+# calling suite ends as one failure.
+asan_build="$main_build-asan"
+build_asan_tree() {
+  if ! configure_and_build "$asan_build" \
+      -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON \
+      -DOSTREL_BUILD_BENCHMARKS=OFF; then
+    echo "sanitizer build failed"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+}
+
 summary() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
