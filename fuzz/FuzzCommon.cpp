@@ -2,7 +2,7 @@
 
 #include "FuzzCommon.h"
 
-#include "RoundTrip.h"
+#include "roundtrip/RoundTrip.h"
 
 #include "brell/BrellAttributes.h"
 #include "ostrel/OstrelInterfaces.h"
@@ -29,7 +29,7 @@ namespace vantric::ostrel::fuzz {
 const DialectRegistry &getRegistry() {
   static const DialectRegistry *registry = [] {
     auto *result = new DialectRegistry;
-    roundtrip::registerToolDialects(*result);
+    roundtrip::registerOstrelDialects(*result);
     return result;
   }();
   return *registry;
@@ -94,8 +94,9 @@ static bool hasEmptyBuiltinSymbolName(ModuleOp module) {
 // Known faults
 //
 // Faults of this project's dialects that the strict round trip finds and that
-// wait for a fix. Each has a test marked `XFAIL: *` under test/regressions;
-// an input that shows one is not reported, so that a run goes on past it.
+// wait for a fix. Each has a test marked `XFAIL: *` beside the tests of its
+// subsystem; an input that shows one is not reported, so that a run goes on
+// past it.
 // When a fix lands, its test passes unexpectedly, and its check here goes.
 //===----------------------------------------------------------------------===//
 
@@ -152,7 +153,7 @@ static LogicalResult copyArgNames(ModuleOp from, ModuleOp to) {
 /// the arguments' SSA names, so names that are no SSA name or that the
 /// printer has to rename (a duplicate, a clash with a name in scope, a
 /// number, `arg<N>`) and a list of another length read back changed
-/// (test/regressions/method-arg-names-spelling.mlir).
+/// (test/methods/method-arg-names-spelling.mlir).
 static bool failsOnlyByArgNames(ModuleOp module,
                                 const roundtrip::CheckOptions &options) {
   MLIRContext context(getRegistry(), MLIRContext::Threading::DISABLED);

@@ -7,11 +7,13 @@ the example design become seeds:
   <out>/mutate/    the inputs that parse and verify (for ostrel-mutate-fuzzer)
   <out>/bytecode/  those inputs as bytecode (for ostrel-bytecode-fuzzer)
 
-  fuzz/update-corpus.py --ostrel-opt build/bin/ostrel-opt [--out fuzz/corpus]
+  fuzz/update-corpus.py --ostrel-opt build/bin/ostrel-opt --out <dir>
 
-The committed corpus under fuzz/corpus is refreshed this way when tests are
-added; the fuzz CI script also writes a fresh one next to it, so that new
-tests seed the bounded runs even before the corpus is refreshed.
+A fuzzer build (OSTREL_BUILD_FUZZERS) runs it into <build>/fuzz-seeds
+whenever a test changes, so the seeds always follow the tests. fuzz/corpus
+holds only the seeds that are not copies of tests: inputs a fuzz campaign
+found, in forms the tests cannot make (bytecode of IR that no longer
+verifies).
 """
 
 import argparse
@@ -59,7 +61,7 @@ def to_bytecode(ostrel_opt, text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--ostrel-opt", required=True)
-    parser.add_argument("--out", default=os.path.join(ROOT, "fuzz", "corpus"))
+    parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
     dirs = {kind: os.path.join(args.out, kind)

@@ -8,13 +8,5 @@ shift || true
 
 bash "$root/scripts/install-deps.sh"
 
-prefix="$(llvm-config-22 --prefix)"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -G Ninja -S "$root" -B "$build" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
-    -DLLVM_USE_LINKER=lld \
-    -DMLIR_DIR="$prefix/lib/cmake/mlir" \
-    -DLLVM_EXTERNAL_LIT="$prefix/bin/lit" "$@"
-fi
+bash "$root/scripts/configure.sh" "$build" "$@"
 cmake --build "$build"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test: the lit suite and the GoogleTest
-# suites. The last line sums them up as "N passed, N failed".
+# Builds the project and runs every test: one lit run over test/, which
+# includes the GoogleTest binaries (test/Unit). The last line sums up it and
+# the further suites as "N passed, N failed".
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -12,7 +13,6 @@ bash "$root/scripts/build.sh" "$build" || { echo "0 passed, 1 failed"; exit 1; }
 source "$root/scripts/extra-tests.d/common.bash"
 
 run_lit "$build/test"
-run_gtests "$build"
 
 # Further suites (sanitizer build, fuzzing) add their counts through
 # scripts/extra-tests.d/*.sh, each printing "N passed, N failed" last.

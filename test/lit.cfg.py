@@ -18,7 +18,9 @@ config.substitutions.append(("%ostrel_obj_root", config.ostrel_obj_root))
 
 llvm_config.use_default_substitutions()
 
-from lit.llvm.subst import ToolSubst
+# A FileCheck variable lives until the next CHECK-LABEL unless its name
+# starts with `$`, so one case's captures cannot satisfy the next case.
+config.environment["FILECHECK_OPTS"] = "-enable-var-scope"
 
 tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(
@@ -33,16 +35,13 @@ if os.path.exists(os.path.join(config.ostrel_tools_dir, "ostrel-text-fuzzer")):
         ["ostrel-text-fuzzer", "ostrel-bytecode-fuzzer", "ostrel-mutate-fuzzer"],
         [config.ostrel_tools_dir])
 
-# Every test input that parses and verifies is also printed and read back by
-# the driver itself, through the custom form, the generic form and bytecode.
-# `%ostrel-opt-plain` runs the driver without that, for inputs it would not
-# suit (bytecode written to stdout, deliberately broken files).
-ostrel_opt = os.path.join(config.ostrel_tools_dir, "ostrel-opt")
-config.substitutions.append(("%ostrel-opt-plain", ostrel_opt))
-llvm_config.add_tool_substitutions(
-    [ToolSubst("ostrel-opt", command=ostrel_opt,
-               extra_args=["--verify-roundtrip"])],
-    tool_dirs)
+# Round trips have one mechanism: the roundtrip/ suite, which runs
+# ostrel-roundtrip on every .mlir file here (each split of it, and its
+# canonicalised form) and checks that the custom print is a fixed point and
+# that the generic form and bytecode read back to it. A new test file is
+# covered by being added; `ostrel-opt` in RUN lines is the plain driver,
+# without MLIR's --verify-roundtrip.
+llvm_config.add_tool_substitutions(["ostrel-opt"], tool_dirs)
 
 # A host project configured against an installed tree, with the compilers
 # and linker of this build.

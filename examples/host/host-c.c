@@ -5,7 +5,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "ostrel-c/BrellAttributes.h"
+#include "brell-c/BrellAttributes.h"
 #include "ostrel-c/Dialects.h"
 #include "ostrel-c/OstrelTypes.h"
 

@@ -6,14 +6,10 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "ostrel/InitAllDialects.h"
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelOps.h"
-#include "pavix/PavixDialect.h"
-#include "tamb/TambDialect.h"
 
-#include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/Dialect/Func/IR/FuncOps.h"
-#include "mlir/Dialect/MemRef/IR/MemRef.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/MLIRContext.h"
@@ -83,13 +79,10 @@ int main(int argc, char **argv) {
     return 2;
   }
 
-  // The dialects the design files use besides ostrel (which loads quon and
-  // brell itself): tamb values in static blocks, arith for computing and
-  // memrefs for variables.
+  // The dialects the design files use: ostrel and its sibling layers (tamb
+  // values in static blocks), arith for computing and memrefs for variables.
   DialectRegistry registry;
-  registry
-      .insert<vantric::tamb::TambDialect, vantric::pavix::PavixDialect,
-              arith::ArithDialect, func::FuncDialect, memref::MemRefDialect>();
+  ostrel::registerOstrelDialects(registry);
   MLIRContext context(registry);
   context.loadDialect<ostrel::OstrelDialect>();
 

@@ -10,6 +10,7 @@
 #ifndef OSTREL_C_DIALECTS_H
 #define OSTREL_C_DIALECTS_H
 
+#include "brell-c/BrellDialect.h"
 #include "mlir-c/IR.h"
 
 #ifdef __cplusplus
@@ -18,8 +19,6 @@ extern "C" {
 
 /// `mlirGetDialectHandle__ostrel__()`: loading it also loads quon and brell.
 MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Ostrel, ostrel);
-/// `mlirGetDialectHandle__brell__()`: inner symbols and inner references.
-MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Brell, brell);
 /// `mlirGetDialectHandle__quon__()`: sequential logic, the clock type.
 MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Quon, quon);
 /// `mlirGetDialectHandle__tamb__()`: dataflow-control values.
@@ -27,7 +26,8 @@ MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Tamb, tamb);
 /// `mlirGetDialectHandle__pavix__()`: fine-grained dataflow regions.
 MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Pavix, pavix);
 
-/// Inserts all five dialects into `registry`.
+/// Inserts the dialects of `vantric::ostrel::registerOstrelDialects` into
+/// `registry`: all five of this project and the MLIR dialects designs use.
 MLIR_CAPI_EXPORTED void ostrelRegisterAllDialects(MlirDialectRegistry registry);
 
 #ifdef __cplusplus

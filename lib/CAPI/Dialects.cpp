@@ -2,7 +2,7 @@
 
 #include "ostrel-c/Dialects.h"
 
-#include "brell/BrellDialect.h"
+#include "ostrel/InitAllDialects.h"
 #include "ostrel/OstrelDialect.h"
 #include "pavix/PavixDialect.h"
 #include "quon/QuonDialect.h"
@@ -13,16 +13,11 @@
 
 MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Ostrel, ostrel,
                                       vantric::ostrel::OstrelDialect)
-MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Brell, brell,
-                                      vantric::brell::BrellDialect)
 MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Quon, quon, vantric::quon::QuonDialect)
 MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Tamb, tamb, vantric::tamb::TambDialect)
 MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Pavix, pavix,
                                       vantric::pavix::PavixDialect)
 
 void ostrelRegisterAllDialects(MlirDialectRegistry registry) {
-  unwrap(registry)
-      ->insert<vantric::ostrel::OstrelDialect, vantric::brell::BrellDialect,
-               vantric::quon::QuonDialect, vantric::tamb::TambDialect,
-               vantric::pavix::PavixDialect>();
+  vantric::ostrel::registerOstrelDialects(*unwrap(registry));
 }

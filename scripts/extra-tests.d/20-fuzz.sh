@@ -5,10 +5,11 @@
 # environment:
 # - a fixed number of executions per target (below; FUZZ_RUNS sets one for
 #   all), from the random seed 1;
-# - one seed directory per target, made afresh: the committed corpus in
-#   fuzz/corpus and seeds made from the current test inputs, merged, and
-#   handed to libFuzzer as a list in name order (libFuzzer reads a corpus
-#   directory in the file system's order, which differs between machines);
+# - one seed directory per target, made afresh: the seeds the build made from
+#   the current test inputs ("$BUILD_DIR-asan/fuzz-seeds") and those of
+#   fuzz/corpus that no test can make, merged, and handed to libFuzzer as a
+#   list in name order (libFuzzer reads a corpus directory in the file
+#   system's order, which differs between machines);
 # - an empty work directory, so that nothing found by an earlier run changes
 #   what this one does, and no reloading of it while the target runs;
 # - the targets run in the build directory with relative paths only;
@@ -38,25 +39,12 @@ else
   echo "note: address randomisation stays on; the search may differ from" \
     "that of other machines"
 fi
-asan_build="$main_build-asan"
-if ! configure_and_build "$asan_build" \
-    -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON \
-    -DOSTREL_BUILD_BENCHMARKS=OFF; then
-  echo "fuzzer build failed"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+build_asan_tree
 
 fresh_seeds="$asan_build/fuzz-seeds"
 artifacts="$asan_build/fuzz-artifacts"
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
-if ! python3 "$root/fuzz/update-corpus.py" \
-    --ostrel-opt "$main_build/bin/ostrel-opt" --out "$fresh_seeds"; then
-  echo "seed corpus failed"
-  failed=$((failed + 1))
-fi
-
 # The targets run in the build directory with relative paths only, so that
 # their arguments (and what they allocate for them) are the same everywhere.
 cd "$asan_build" || exit 1
@@ -67,8 +55,10 @@ for name in text bytecode mutate; do
   work="fuzz-corpus/$name"
   rm -rf "$seeds" "$work"
   mkdir -p "$seeds" "$work"
-  cp "$root/fuzz/corpus/$name/"* "$seeds/"
   cp "$fresh_seeds/$name/"* "$seeds/" 2> /dev/null
+  if [ -d "$root/fuzz/corpus/$name" ]; then
+    cp "$root/fuzz/corpus/$name/"* "$seeds/"
+  fi
   list="fuzz-seeds-merged/$name.list"
   (cd "$seeds" && LC_ALL=C ls | sed "s|^|$seeds/|" | paste -sd, -) > "$list"
 

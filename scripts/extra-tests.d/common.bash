@@ -11,16 +11,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 passed=0
 failed=0
 
-# Configures (the first time, with the given CMake options) and builds a
-# build directory; re-applies the options if the directory was configured
-# without them.
+# Configures (see scripts/configure.sh: the given CMake options, also on a
+# directory configured before) and builds a build directory.
 configure_and_build() {
-  local dir="$1"
-  shift
-  if [ -f "$dir/CMakeCache.txt" ]; then
-    cmake "$@" "$dir" > /dev/null || return 1
-  fi
-  bash "$root/scripts/build.sh" "$dir" "$@"
+  bash "$root/scripts/build.sh" "$@"
 }
 
 # Runs lit on the given directories and adds its counts.
@@ -38,21 +32,18 @@ run_lit() {
   rm -f "$log"
 }
 
-# Runs every GoogleTest binary of a build directory and adds its counts.
-run_gtests() {
-  local log test status p f
-  log="$(mktemp)"
-  for test in "$1"/unittests/*-tests; do
-    [ -x "$test" ] || continue
-    "$test" --gtest_brief=1 2>&1 | tee "$log"
-    status=${PIPESTATUS[0]}
-    p=$(grep -E '^\[  PASSED  \]' "$log" | grep -oE '[0-9]+' | head -1)
-    f=$(grep -E '^\[  FAILED  \] [0-9]+ test' "$log" | grep -oE '[0-9]+' | head -1)
-    passed=$((passed + ${p:-0}))
-    failed=$((failed + ${f:-0}))
-    if [ "$status" -ne 0 ] && [ -z "${f:-}" ]; then failed=$((failed + 1)); fi
-  done
-  rm -f "$log"
+# The sanitizer build with the fuzz targets, "$asan_build", which
+# 10-sanitizers.sh and 20-fuzz.sh share: configured and built, or the
+# calling suite ends as one failure.
+asan_build="$main_build-asan"
+build_asan_tree() {
+  if ! configure_and_build "$asan_build" \
+      -DOSTREL_ENABLE_SANITIZERS=ON -DOSTREL_BUILD_FUZZERS=ON \
+      -DOSTREL_BUILD_BENCHMARKS=OFF; then
+    echo "sanitizer build failed"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
 }
 
 summary() {

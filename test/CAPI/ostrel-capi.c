@@ -10,7 +10,7 @@
 // RUN: ostrel-capi-test %ostrel_src_root/examples/design.mlir 2>&1 \
 // RUN:   | FileCheck %s
 
-#include "ostrel-c/BrellAttributes.h"
+#include "brell-c/BrellAttributes.h"
 #include "ostrel-c/Dialects.h"
 #include "ostrel-c/OstrelTypes.h"
 

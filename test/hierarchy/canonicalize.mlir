@@ -1,4 +1,4 @@
-// RUN: ostrel-opt %s --canonicalize --allow-unregistered-dialect | FileCheck %s
+// RUN: ostrel-opt %s --split-input-file --canonicalize="test-convergence" --allow-unregistered-dialect | FileCheck %s
 
 ostrel.design @top {
   ostrel.container sym @Core {}
@@ -16,6 +16,16 @@ ostrel.design @top {
     %p = ostrel.path [#ostrel.step<child, @core : !ostrel.scoperef<@top::@Core>>]
     "test.use"(%p) : (!ostrel.scoperef<@top::@Core>) -> ()
   }
+}
+
+// -----
+
+ostrel.design @top {
+  ostrel.container sym @Core {}
+  ostrel.container sym @Other {
+    %y = ostrel.port.output sym @y : i32
+  }
+  ostrel.class sym @Adder {}
 
   // CHECK-LABEL: ostrel.container sym @FoldsInContainer {
   ostrel.container sym @FoldsInContainer {
@@ -25,6 +35,16 @@ ostrel.design @top {
     %p = ostrel.path [#ostrel.step<child, @core2 : !ostrel.scoperef<@top::@Core>>]
     "test.use"(%p) : (!ostrel.scoperef<@top::@Core>) -> ()
   }
+}
+
+// -----
+
+ostrel.design @top {
+  ostrel.container sym @Core {}
+  ostrel.container sym @Other {
+    %y = ostrel.port.output sym @y : i32
+  }
+  ostrel.class sym @Adder {}
 
   // CHECK-LABEL: ostrel.class sym @FoldsByType {
   ostrel.class sym @FoldsByType {
@@ -38,6 +58,16 @@ ostrel.design @top {
     %y = ostrel.get_port %p, @y : !ostrel.scoperef<@top::@Other> -> !ostrel.portref<out i32>
     "test.use"(%y) : (!ostrel.portref<out i32>) -> ()
   }
+}
+
+// -----
+
+ostrel.design @top {
+  ostrel.container sym @Core {}
+  ostrel.container sym @Other {
+    %y = ostrel.port.output sym @y : i32
+  }
+  ostrel.class sym @Adder {}
 
   // CHECK-LABEL: ostrel.class sym @KeptTypes {
   ostrel.class sym @KeptTypes {
@@ -56,6 +86,16 @@ ostrel.design @top {
     %y2 = ostrel.get_port %q, @y : !ostrel.scoperef<@top::@Other> -> !ostrel.portref<out i32>
     "test.use"(%y, %y2) : (!ostrel.portref<out i32>, !ostrel.portref<out i32>) -> ()
   }
+}
+
+// -----
+
+ostrel.design @top {
+  ostrel.container sym @Core {}
+  ostrel.container sym @Other {
+    %y = ostrel.port.output sym @y : i32
+  }
+  ostrel.class sym @Adder {}
 
   // CHECK-LABEL: ostrel.class sym @Kept {
   ostrel.class sym @Kept {

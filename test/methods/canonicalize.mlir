@@ -1,4 +1,4 @@
-// RUN: ostrel-opt %s --canonicalize --allow-unregistered-dialect | FileCheck %s
+// RUN: ostrel-opt %s --split-input-file --canonicalize="test-convergence" --allow-unregistered-dialect | FileCheck %s
 
 // A pipeline header is pure: unused, it goes; used, it stays. Markers,
 // calls and static blocks may have effects and stay even when unused.

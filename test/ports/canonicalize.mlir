@@ -1,4 +1,4 @@
-// RUN: ostrel-opt %s --canonicalize --allow-unregistered-dialect | FileCheck %s
+// RUN: ostrel-opt %s --split-input-file --canonicalize="test-convergence" --allow-unregistered-dialect | FileCheck %s
 
 ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputPortForwards {
@@ -16,7 +16,11 @@ ostrel.design @top {
     %r2 = ostrel.port.read %q : !ostrel.portref<out i32>
     "test.use"(%r1, %r2) : (i32, i32) -> ()
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputPortTwoDrivers {
   ostrel.class sym @OutputPortTwoDrivers {
     // Written twice through its own reference: neither write is the port's
@@ -48,7 +52,11 @@ ostrel.design @top {
     ostrel.port.write %same, %a : !ostrel.portref<out i32>
     "test.use"(%r1, %r2, %r3) : (i32, i32, i32) -> ()
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputPortOutOfSight {
   ostrel.class sym @OutputPortOutOfSight {
     // The only write stands in a static block and writes a value defined
@@ -77,7 +85,11 @@ ostrel.design @top {
       ostrel.port.write %q6, %v6 : !ostrel.portref<out i32>
     }
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputPortReferenceWritten {
   ostrel.class sym @OutputPortReferenceWritten {
     // The reference written as a value into another port is no write of
@@ -91,7 +103,11 @@ ostrel.design @top {
     ostrel.port.write %holder, %q3 : !ostrel.portref<out !ostrel.portref<out i32>>
     "test.use"(%r) : (i32) -> ()
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputPortFeedback {
   ostrel.class sym @OutputPortFeedback {
     // The written value is itself a read of the port: the other read takes
@@ -106,7 +122,11 @@ ostrel.design @top {
     %r2 = ostrel.port.read %q4 : !ostrel.portref<out i32>
     "test.use"(%r1, %r2) : (i32, i32) -> ()
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputPortUnchanged {
   ostrel.class sym @OutputPortUnchanged {
     // Read but never written: nothing to forward.
@@ -139,7 +159,11 @@ ostrel.design @top {
     ostrel.port.write %in2, %v : !ostrel.portref<in i32>
     %dead = ostrel.port.read %in2 : !ostrel.portref<in i32>
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.container sym @InputWireFolds {
   ostrel.container sym @InputWireFolds {
     // Written once: both uses of the output take the written value, and
@@ -157,7 +181,11 @@ ostrel.design @top {
     %uv = "test.value"() {unused} : () -> i32
     ostrel.port.write %u, %uv : !ostrel.portref<in i32>
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.container sym @InputWireUnchanged {
   ostrel.container sym @InputWireUnchanged {
     %v = "test.value"() : () -> i32
@@ -197,7 +225,11 @@ ostrel.design @top {
     }
     "test.use"(%twice.out, %rw.out, %r, %ro.out, %r2, %idle.out, %other.out, %self.out, %nested.out) : (i32, i32, i32, i32, i32, i32, i32, i32, i32) -> ()
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputWireFolds {
   ostrel.class sym @OutputWireFolds {
     // Read once: the read's users take the input and the wire goes.
@@ -209,7 +241,11 @@ ostrel.design @top {
     %r = ostrel.port.read %o : !ostrel.portref<out i32>
     "test.use"(%r) : (i32) -> ()
   }
+}
 
+// -----
+
+ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputWireUnchanged {
   ostrel.class sym @OutputWireUnchanged {
     %v = "test.value"() : () -> i32

@@ -7,7 +7,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "ToolDialects.h"
+#include "ostrel/InitAllDialects.h"
 
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/Tools/mlir-lsp-server/MlirLspServerMain.h"
@@ -15,6 +15,6 @@
 int main(int argc, char **argv) {
   // The dialects ostrel-opt reads, so that every file it accepts opens here.
   mlir::DialectRegistry registry;
-  vantric::ostrel::registerToolDialects(registry);
+  vantric::ostrel::registerOstrelDialects(registry);
   return mlir::failed(mlir::MlirLspServerMain(argc, argv, registry));
 }

@@ -6,7 +6,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "HierarchyDot.h"
-#include "ToolDialects.h"
+#include "ostrel/InitAllDialects.h"
 
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/Tools/mlir-opt/MlirOptMain.h"
@@ -19,7 +19,7 @@ int main(int argc, char **argv) {
   vantric::ostrel::registerPrintHierarchyPass();
 
   mlir::DialectRegistry registry;
-  vantric::ostrel::registerToolDialects(registry);
+  vantric::ostrel::registerOstrelDialects(registry);
   return mlir::asMainReturnCode(
       mlir::MlirOptMain(argc, argv, "ostrel optimiser driver\n", registry));
 }

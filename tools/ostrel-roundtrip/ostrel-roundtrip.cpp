@@ -9,7 +9,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "RoundTrip.h"
+#include "roundtrip/RoundTrip.h"
 
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
@@ -110,7 +110,7 @@ int main(int argc, char **argv) {
   llvm::InitLLVM initLLVM(argc, argv);
   llvm::cl::ParseCommandLineOptions(argc, argv, "ostrel round-trip checker\n");
   DialectRegistry registry;
-  rt::registerToolDialects(registry);
+  rt::registerOstrelDialects(registry);
 
   std::string error;
   std::unique_ptr<llvm::MemoryBuffer> input =

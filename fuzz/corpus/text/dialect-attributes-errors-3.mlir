@@ -1,1 +1,0 @@
-"test.op"() {a = #ostrel.step<parent : i32>} : () -> ()

@@ -1,1 +1,0 @@
-"test.op"() {a = #ostrel.step<child, @a::@b : !ostrel.scoperef>} : () -> ()

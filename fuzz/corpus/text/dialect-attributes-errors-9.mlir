@@ -1,1 +1,0 @@
-"test.op"() {a = #brell.inner_sym<@"">} : () -> ()

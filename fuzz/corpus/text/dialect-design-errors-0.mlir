@@ -1,1 +1,0 @@
-ostrel.design @d attributes {sym_name = 5} {}

@@ -1,1 +1,0 @@
-ostrel.design d {}

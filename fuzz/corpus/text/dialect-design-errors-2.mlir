@@ -1,6 +1,0 @@
-ostrel.design @d {
-^bb0:
-  "test.x"() : () -> ()
-^bb1:
-  "test.y"() : () -> ()
-}

@@ -1,3 +1,0 @@
-"test.holder"() ({
-  ostrel.design @d {}
-}) : () -> ()

@@ -1,3 +1,0 @@
-"ostrel.design"() <{sym_name = "outer"}> ({
-  ostrel.design @inner {}
-}) : () -> ()

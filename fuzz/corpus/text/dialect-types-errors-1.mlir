@@ -1,1 +1,0 @@
-"test.op"() {a = !ostrel.portref<inout i32>} : () -> ()

@@ -1,1 +1,0 @@
-"test.op"() {a = !ostrel.scoperef<@T::@U::@V>} : () -> ()

@@ -1,5 +1,0 @@
-ostrel.design @top {
-  ostrel.container sym @C {
-    ostrel.class sym @A {}
-  }
-}

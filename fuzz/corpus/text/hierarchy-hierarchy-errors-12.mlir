@@ -1,4 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A {}
-  ostrel.container sym @A {}
-}

@@ -1,5 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A {
-    %a = "ostrel.instance"() <{inner_sym = #brell.inner_sym<@a>, targetName = #brell.inner_ref<@top::@A>}> : () -> i32
-  }
-}

@@ -1,5 +1,0 @@
-ostrel.design @top {
-  "ostrel.class"() ({
-  ^bb0:
-  }) : () -> ()
-}

@@ -1,5 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A {
-    %p = "ostrel.path"() <{path = [#ostrel.step<child, @a : !ostrel.scoperef<@top::@A>>]}> : () -> i32
-  }
-}

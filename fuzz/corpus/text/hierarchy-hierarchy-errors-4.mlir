@@ -1,3 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A attributes {name = 5} {}
-}

@@ -1,3 +1,0 @@
-ostrel.design @top {
-  ostrel.container sym @A attributes {isTopLevel = 1} {}
-}

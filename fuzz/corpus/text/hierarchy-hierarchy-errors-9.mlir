@@ -1,3 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym [<@A, 0, public>, <@B, 1, public>] {}
-}

@@ -1,3 +1,0 @@
-ostrel.design @top {
-  ostrel.class "a{b}|<c>\"d" sym @Odd {}
-}

@@ -1,7 +1,0 @@
-func.func @f(%x: i32) {
-  "ostrel.sblock.isolated"(%x) ({
-  ^bb0(%a: i64):
-    ostrel.sblock.return
-  }) : (i32) -> ()
-  return
-}

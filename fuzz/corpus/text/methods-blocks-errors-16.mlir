@@ -1,6 +1,0 @@
-func.func @f() {
-  ostrel.sblock() {
-    ostrel.return
-  }
-  return
-}

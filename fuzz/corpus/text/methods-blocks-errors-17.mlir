@@ -1,6 +1,0 @@
-func.func @f() {
-  "ostrel.sblock"() ({
-    "test.term"() : () -> ()
-  }) : () -> ()
-  return
-}

@@ -1,5 +1,0 @@
-func.func @f() {
-  "ostrel.sblock.isolated"() ({
-  }) : () -> ()
-  return
-}

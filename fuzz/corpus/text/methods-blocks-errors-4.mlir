@@ -1,5 +1,0 @@
-func.func @f(%x: i32) {
-  ostrel.sblock.tamb(%a : i32 = %x) {
-  }
-  return
-}

@@ -1,7 +1,0 @@
-ostrel.design @top {
-  ostrel.container sym @C {
-    ostrel.method @f() {
-      ostrel.return
-    }
-  }
-}

@@ -1,5 +1,0 @@
-ostrel.design @top {
-  ostrel.method.df @f() {
-    ostrel.return
-  }
-}

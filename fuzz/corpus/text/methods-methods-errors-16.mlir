@@ -1,5 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A {
-    ostrel.method.df @f() {}
-  }
-}

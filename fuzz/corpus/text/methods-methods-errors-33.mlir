@@ -1,8 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A {
-    ostrel.method @f() {
-      ostrel.call <@elsewhere::@f>() : () -> ()
-      ostrel.return
-    }
-  }
-}

@@ -1,5 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A {
-    %a = "ostrel.port.input"() <{inner_sym = #brell.inner_sym<@a>, type = !ostrel.scoperef}> : () -> !ostrel.portref<out i32>
-  }
-}

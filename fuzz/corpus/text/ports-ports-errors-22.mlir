@@ -1,5 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A {
-    %a = ostrel.port.input "a" @a : i32
-  }
-}

@@ -1,3 +1,0 @@
-ostrel.design @top {
-  %w, %w.out = ostrel.wire.input @w : i32
-}

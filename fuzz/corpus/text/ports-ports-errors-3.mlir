@@ -1,2 +1,0 @@
-%x = "test.value"() : () -> i32
-%r = "ostrel.port.read"(%x) : (i32) -> i32

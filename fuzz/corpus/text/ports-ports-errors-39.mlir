@@ -1,6 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @A {
-    %s = "test.scope"() : () -> !ostrel.scoperef
-    %p = "ostrel.get_port"(%s) : (!ostrel.scoperef) -> !ostrel.portref<in i32>
-  }
-}

@@ -1,1 +1,0 @@
-"ostrel.var"() <{type = memref<i32>}> : () -> ()

@@ -1,1 +1,0 @@
-"ostrel.var"() <{inner_sym = #brell.inner_sym<@v>}> : () -> ()

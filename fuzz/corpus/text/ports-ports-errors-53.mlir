@@ -1,1 +1,0 @@
-ostrel.var @v : memref<i32> {inner_sym = @v}

@@ -1,1 +1,0 @@
-ostrel.var @v : i32

@@ -1,1 +1,0 @@
-ostrel.var [<@v, 0, public>, <@w, 1, public>] : memref<i32>

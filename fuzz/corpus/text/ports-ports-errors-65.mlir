@@ -1,9 +1,0 @@
-ostrel.design @top {
-  ostrel.class sym @Acc {
-    ostrel.var @count : memref<i32>
-  }
-  ostrel.class sym @User {
-    %a = ostrel.instance @a, <@top::@Acc>
-    %v = ostrel.get_var %a, @count : !ostrel.scoperef<@top::@Acc> -> memref<i64>
-  }
-}

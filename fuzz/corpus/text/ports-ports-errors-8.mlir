@@ -1,3 +1,0 @@
-ostrel.design @top {
-  %a = ostrel.port.input sym @a : i32
-}

@@ -1,3 +1,0 @@
-"ostrel.design"() <{sym_name = ""}> ({
-^bb0:
-}) : () -> ()
