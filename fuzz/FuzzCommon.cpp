@@ -91,13 +91,11 @@ static bool hasEmptyBuiltinSymbolName(ModuleOp module) {
 }
 
 //===----------------------------------------------------------------------===//
-// Known faults
+// Known spellings
 //
-// Faults of this project's dialects that the strict round trip finds and that
-// wait for a fix. Each has a test marked `XFAIL: *` beside the tests of its
-// subsystem; an input that shows one is not reported, so that a run goes on
-// past it.
-// When a fix lands, its test passes unexpectedly, and its check here goes.
+// What the strict round trip finds that this project's dialects do by
+// design: an input that shows only that is not reported, so that a run goes
+// on past it.
 //===----------------------------------------------------------------------===//
 
 /// True if a method of `module` has entry block arguments that differ in
@@ -148,12 +146,9 @@ static LogicalResult copyArgNames(ModuleOp from, ModuleOp to) {
   return success();
 }
 
-/// True if the round trip of `module` passes once every method's argument
-/// names are the ones its header reads back as: the header spells them as
-/// the arguments' SSA names, so names that are no SSA name or that the
-/// printer has to rename (a duplicate, a clash with a name in scope, a
-/// number, `arg<N>`) and a list of another length read back changed
-/// (test/methods/method-arg-names-spelling.mlir).
+/// True if the round trip of `module` passes once every dataflow method's
+/// argument names are the ones its header reads back as: the header numbers
+/// a dataflow method's arguments, so its names are not kept, by design.
 static bool failsOnlyByArgNames(ModuleOp module,
                                 const roundtrip::CheckOptions &options) {
   MLIRContext context(getRegistry(), MLIRContext::Threading::DISABLED);
@@ -165,8 +160,7 @@ static bool failsOnlyByArgNames(ModuleOp module,
   if (!reread)
     return false;
   OwningOpRef<ModuleOp> repaired(module.clone());
-  if (failed(copyArgNames<MethodOp>(*reread, *repaired)) ||
-      failed(copyArgNames<DataflowMethodOp>(*reread, *repaired)))
+  if (failed(copyArgNames<DataflowMethodOp>(*reread, *repaired)))
     return false;
   std::string unused;
   llvm::raw_string_ostream os(unused);

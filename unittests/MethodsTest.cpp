@@ -221,15 +221,18 @@ TEST_F(MethodsTest, MethodWithoutBodyPrintsAHeaderThatReadsBack) {
                    ArrayAttr());
   EXPECT_EQ(verifyAndCollect(module), "");
   std::string text = print(module);
-  EXPECT_NE(text.find("ostrel.method @m(%a: i32, %1: i1, %2: i64)  -> i32\n"),
-            std::string::npos);
+  // The names the header cannot spell follow it.
+  EXPECT_NE(text.find("ostrel.method @m(%a: i32, %1: i1, %2: i64)  -> i32 "
+                      "argNames [\"a\", \"not a name\"]\n"),
+            std::string::npos)
+      << text;
 
   auto reparsed = parse(text);
   ASSERT_TRUE(reparsed);
   auto method = collectOps<MethodOp>(*reparsed).front();
   EXPECT_TRUE(method.getBody().empty());
   EXPECT_EQ(method.getFunctionType(), type);
-  EXPECT_EQ(method.getArgNames(), builder.getStrArrayAttr({"a", "", ""}));
+  EXPECT_EQ(method.getArgNames(), builder.getStrArrayAttr({"a", "not a name"}));
   module->erase();
 }
 

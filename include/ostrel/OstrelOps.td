@@ -633,10 +633,15 @@ def MethodOp : Ostrel_MethodOpBase<"method", [
     whose entry block's arguments are the method's arguments; `ostrel.return`
     ends it. Calls can name only this kind of method.
 
+    The header's argument names are the stored `argNames`. Names it cannot
+    spell as SSA names (a name the printer has to change, or a list of
+    another length) follow it after `argNames`.
+
     ```mlir
     ostrel.method @add(%a: i32, %b: i32)  -> i32 {
       ostrel.return %a : i32
     }
+    ostrel.method @apply(%a_b: i32)  -> () argNames ["a b"]
     ```
   }];
   let regions = (region AnyRegion:$body);

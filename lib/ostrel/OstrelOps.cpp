@@ -15,6 +15,7 @@
 #include "mlir/IR/OpImplementation.h"
 #include "mlir/IR/PatternMatch.h"
 #include "llvm/ADT/StringExtras.h"
+#include "llvm/ADT/StringSet.h"
 #include "llvm/ADT/TypeSwitch.h"
 
 using namespace mlir;
@@ -691,9 +692,7 @@ static bool isDefaultArgName(StringRef name) {
 /// "arg<N>" form is stored empty too: the printer numbers such arguments
 /// itself, and proposing the name back would renumber the others, so the
 /// printed form would not be a fixed point.
-static StringAttr getStoredArgName(MLIRContext *context,
-                                   const OpAsmParser::Argument &arg) {
-  StringRef name = arg.ssaName.name.drop_front();
+static StringAttr getStoredArgName(MLIRContext *context, StringRef name) {
   if (!name.empty() && (llvm::isDigit(name.front()) || isDefaultArgName(name)))
     name = "";
   return StringAttr::get(context, name);
@@ -796,6 +795,11 @@ static ParseResult parseMethodLikeOp(OpAsmParser &parser,
                                /*allowType=*/true, /*allowAttrs=*/false) ||
       parser.parseOptionalArrowTypeList(resultTypes))
     return failure();
+  // Argument names that the header cannot spell follow it.
+  ArrayAttr writtenArgNames;
+  if (succeeded(parser.parseOptionalKeyword("argNames")) &&
+      parser.parseAttribute(writtenArgNames))
+    return failure();
 
   if (parseCheckedAttrDict<OpT>(parser, result))
     return failure();
@@ -804,12 +808,14 @@ static ParseResult parseMethodLikeOp(OpAsmParser &parser,
   SmallVector<Attribute> argNames;
   SmallVector<Type> argTypes;
   for (const OpAsmParser::Argument &arg : args) {
-    argNames.push_back(getStoredArgName(context, arg));
+    argNames.push_back(
+        getStoredArgName(context, arg.ssaName.name.drop_front()));
     argTypes.push_back(arg.type);
   }
   auto &props = result.getOrAddProperties<typename OpT::Properties>();
   props.inner_sym = InnerSymAttr::get(symName);
-  props.argNames = ArrayAttr::get(context, argNames);
+  props.argNames =
+      writtenArgNames ? writtenArgNames : ArrayAttr::get(context, argNames);
   props.function_type =
       TypeAttr::get(FunctionType::get(context, argTypes, resultTypes));
   for (StringAttr name : {OpT::getInnerSymAttrName(result.name),
@@ -826,23 +832,64 @@ static ParseResult parseMethodLikeOp(OpAsmParser &parser,
   return success();
 }
 
-/// Writes the arguments of a method without a body from its function type,
-/// named after `argNames` where the name reads back.
+/// The header names of the arguments of a method without a body: each
+/// argument's entry of `argNames` where it reads back as that name (the
+/// first time only), else its number.
+static SmallVector<std::string> getBodilessArgNames(FunctionType type,
+                                                    ArrayAttr argNames) {
+  SmallVector<std::string> names;
+  llvm::StringSet<> used;
+  for (unsigned index = 0, e = type.getNumInputs(); index < e; ++index) {
+    StringAttr name;
+    if (argNames && index < argNames.size())
+      name = dyn_cast<StringAttr>(argNames[index]);
+    if (name && isPrintableArgName(name.getValue()) &&
+        used.insert(name.getValue()).second)
+      names.push_back(name.getValue().str());
+    else
+      names.push_back(std::to_string(index));
+  }
+  return names;
+}
+
+/// Writes the arguments of a method without a body from its function type.
 static void printBodilessArguments(OpAsmPrinter &printer, FunctionType type,
-                                   ArrayAttr argNames) {
+                                   ArrayRef<std::string> names) {
   llvm::interleaveComma(llvm::enumerate(type.getInputs()), printer,
                         [&](auto indexed) {
                           auto [index, argType] = indexed;
-                          StringAttr name;
-                          if (argNames && index < argNames.size())
-                            name = dyn_cast<StringAttr>(argNames[index]);
-                          printer << '%';
-                          if (name && isPrintableArgName(name.getValue()))
-                            printer << name.getValue();
-                          else
-                            printer << index;
-                          printer << ": " << argType;
+                          printer << '%' << names[index] << ": " << argType;
                         });
+}
+
+/// Whether the header of `op` spells its argument names so that they read
+/// back as its `argNames`. The header writes the entry block's SSA names,
+/// which the printer may have to change (a name that is no SSA name, a
+/// duplicate, a clash with a name in scope), one name per argument.
+template <typename OpT>
+static bool headerSpellsArgNames(OpT op, OpAsmPrinter &printer,
+                                 ArrayRef<std::string> bodilessNames) {
+  ArrayAttr argNames = op.getArgNamesAttr();
+  if (!argNames)
+    return true;
+  Region &body = op.getBody();
+  size_t numArgs = body.empty() ? bodilessNames.size() : body.getNumArguments();
+  if (argNames.size() != numArgs)
+    return false;
+  MLIRContext *context = op.getContext();
+  for (auto [index, attr] : llvm::enumerate(argNames)) {
+    std::string spelled;
+    if (body.empty()) {
+      spelled = bodilessNames[index];
+    } else {
+      llvm::raw_string_ostream os(spelled);
+      printer.printOperand(body.getArgument(index), os);
+      spelled.erase(0, 1); // The leading '%'.
+    }
+    if (attr != getStoredArgName(context, spelled))
+      return false;
+  }
+  return true;
 }
 
 template <typename OpT>
@@ -854,15 +901,25 @@ static void printMethodLikeOp(OpT op, OpAsmPrinter &printer) {
 
   Region &body = op.getBody();
   FunctionType type = getFunctionTypeOrNull(op.getFunctionTypeAttr());
+  SmallVector<std::string> bodilessNames;
+  if (body.empty() && type)
+    bodilessNames = getBodilessArgNames(type, op.getArgNamesAttr());
   printer << '(';
   if (!body.empty())
     llvm::interleaveComma(body.getArguments(), printer, [&](BlockArgument arg) {
       printer.printRegionArgument(arg);
     });
   else if (type)
-    printBodilessArguments(printer, type, op.getArgNamesAttr());
+    printBodilessArguments(printer, type, bodilessNames);
   printer << ") ";
   printer.printArrowTypeList(type ? type.getResults() : ArrayRef<Type>());
+  // Names the header cannot spell are written after it. A dataflow method's
+  // header numbers its arguments: its names are not kept.
+  if (std::is_same_v<OpT, MethodOp> &&
+      !headerSpellsArgNames(op, printer, bodilessNames)) {
+    printer << " argNames ";
+    printer.printAttribute(op.getArgNamesAttr());
+  }
 
   // `arg_attrs` and `res_attrs` have no syntax of their own: they are kept
   // in the dictionary.
