@@ -350,6 +350,27 @@ LogicalResult PathOp::verifyInnerRefs(InnerRefNamespace &ns) {
 /// instance's result, when that result has the path's type: an instance of
 /// another unit, or one with an opaque result, would change what the path's
 /// users look up.
+/// The operation in the block of `op` whose field-0 inner symbol is `name`,
+/// searched outwards from `op`, nearest first. Inner names are unique in a
+/// verified design, so this is the scope's child of that name; the search
+/// costs the distance to it, where a scan from the start of a wide scope
+/// would cost the scope's size for every path in it.
+static Operation *findNearbyInnerSym(Operation *op, StringAttr name) {
+  auto namesIt = [&](Operation &candidate) {
+    auto symOp = dyn_cast<brell::InnerSymbolOpInterface>(candidate);
+    return symOp && symOp.getInnerNameAttr() == name;
+  };
+  Block *block = op->getBlock();
+  Block::iterator up(op), down(op);
+  while (up != block->begin() || down != block->end()) {
+    if (up != block->begin() && namesIt(*--up))
+      return &*up;
+    if (down != block->end() && ++down != block->end() && namesIt(*down))
+      return &*down;
+  }
+  return nullptr;
+}
+
 LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
   ArrayAttr path = op.getPath();
   if (path.size() != 1)
@@ -357,11 +378,10 @@ LogicalResult PathOp::canonicalize(PathOp op, PatternRewriter &rewriter) {
   auto step = dyn_cast<PathStepAttr>(path[0]);
   if (!step || step.getDirection() != PathDirection::Child || !step.getChild())
     return failure();
-  auto scope = dyn_cast_or_null<ScopeOpInterface>(op->getParentOp());
-  if (!scope)
+  if (!isa_and_nonnull<ScopeOpInterface>(op->getParentOp()))
     return failure();
   auto instance = dyn_cast_or_null<ContainerInstanceOp>(
-      scope.lookupInnerSym(step.getChild().getRootReference().getValue()));
+      findNearbyInnerSym(op, step.getChild().getAttr()));
   if (!instance || instance.getResult().getType() != op.getResult().getType())
     return failure();
   rewriter.replaceOp(op, instance.getResult());
