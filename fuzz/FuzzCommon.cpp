@@ -90,6 +90,27 @@ static bool hasEmptyBuiltinSymbolName(ModuleOp module) {
   return result.wasInterrupted();
 }
 
+/// True if an operation of `module` holds a typed string, such as
+/// `sym_name = "top" : i64`, as an inherent attribute: MLIR's string
+/// constraints (`StrAttr`, `SymbolNameAttr`) accept one, and custom forms,
+/// those of `builtin.module` and `func.func` as well as this project's
+/// `ostrel.design` and `ostrel.class`, print the string without its type
+/// (see fuzz/known-limits/).
+static bool hasTypedStringProperty(ModuleOp module) {
+  WalkResult result = module.walk([](Operation *op) {
+    std::optional<RegisteredOperationName> info = op->getRegisteredInfo();
+    if (!info)
+      return WalkResult::advance();
+    for (StringAttr name : info->getAttributeNames()) {
+      auto text = dyn_cast_or_null<StringAttr>(op->getAttr(name));
+      if (text && !isa<NoneType>(text.getType()))
+        return WalkResult::interrupt();
+    }
+    return WalkResult::advance();
+  });
+  return result.wasInterrupted();
+}
+
 //===----------------------------------------------------------------------===//
 // Known spellings
 //
@@ -181,7 +202,7 @@ void checkInput(StringRef input) {
   std::string text = input.str();
   OwningOpRef<ModuleOp> module = roundtrip::parseModule(text, &context);
   if (!module || hasForeignForms(*module) ||
-      hasEmptyBuiltinSymbolName(*module) ||
+      hasEmptyBuiltinSymbolName(*module) || hasTypedStringProperty(*module) ||
       hasMethodArgumentsOffSignature(*module))
     return;
   std::string report;
