@@ -14,16 +14,17 @@ verify with threads off (MLIRContext::disableMultithreading, or
 --mlir-disable-threading in the drivers), or verify each design on its own
 thread itself with the context's threading disabled.
 
-Usage: nested-parallel-repro.py [--tool mlir-opt-22] [--count 20000] [--runs 5]
-Prints, for the two inputs with threads on and off, the time verification
-takes: the median of parsing with the verifier minus the median of parsing
-without it, from the tool's own --mlir-timing report.
+Usage: nested-parallel-repro.py [--verify-bench build/bin/ostrel-verify-bench]
+                                [--count 20000] [--pairs 6]
+Writes the two inputs and runs ostrel-verify-bench on each: one parse, then
+fresh copies verified alternately with the context's threads and with one,
+in one process as a long-lived host does (the verifier only calls
+mlir::verify; nothing of ostrel is in the inputs). Prints the medians.
 """
 
 import argparse
 import json
 import os
-import shutil
 import statistics
 import subprocess
 import tempfile
@@ -45,44 +46,33 @@ def write(path, count, funcs):
             f.write("}\n")
 
 
-def parse_time(tool, path, threads, verify):
-    """The wall time of parsing (and verifying), from --mlir-timing."""
-    cmd = [tool, path, "-o", os.devnull, "--mlir-timing",
-           "--mlir-output-format=json"]
-    if not threads:
-        cmd.append("--mlir-disable-threading")
-    if not verify:
-        cmd.append("--mlir-very-unsafe-disable-verifier-on-parsing")
-    err = subprocess.run(cmd, check=True, capture_output=True,
-                         text=True).stderr
-    entries = json.loads(err[err.find("["):err.rfind("]") + 1])
-    return sum(e["wall"]["duration"] for e in entries
-               if e.get("name") == "Parser")
+def verify_times(bench, path, pairs):
+    """Median seconds of verification (single-threaded, threaded)."""
+    out = subprocess.run([bench, path, "--pairs", str(pairs)], check=True,
+                         capture_output=True, text=True).stdout
+    result = json.loads(out.strip().splitlines()[-1])
+    return (statistics.median(result["single"]),
+            statistics.median(result["threaded"]), result["threads"])
 
 
 def main():
+    here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--tool", default=shutil.which("mlir-opt-22") or
-                    "/usr/lib/llvm-22/bin/mlir-opt")
+    ap.add_argument("--verify-bench", default=os.path.join(
+        here, "..", "build", "bin", "ostrel-verify-bench"))
     ap.add_argument("--count", type=int, default=20000)
-    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--pairs", type=int, default=6)
     args = ap.parse_args()
     with tempfile.TemporaryDirectory() as work:
         for funcs in (2, 1):
             path = os.path.join(work, f"nested-{funcs}.mlir")
             write(path, args.count, funcs)
-            for threads in (False, True):
-                # Runs with and without the verifier alternate, so that
-                # both see the same load.
-                verify, parse = [], []
-                for _ in range(args.runs):
-                    verify.append(parse_time(args.tool, path, threads, True))
-                    parse.append(parse_time(args.tool, path, threads, False))
-                ms = (statistics.median(verify) -
-                      statistics.median(parse)) * 1e3
-                print(f"{args.count} modules x {funcs} func.func, threads "
-                      f"{'on ' if threads else 'off'}: verification "
-                      f"{ms:.1f} ms")
+            single, threaded, threads = verify_times(args.verify_bench, path,
+                                                     args.pairs)
+            print(f"{args.count} modules x {funcs} func.func: verification "
+                  f"{single * 1e3:.1f} ms on one thread, "
+                  f"{threaded * 1e3:.1f} ms on {threads} "
+                  f"(speed-up {single / threaded:.2f})")
 
 
 if __name__ == "__main__":
