@@ -2,7 +2,18 @@
 """Writes a synthetic ostrel design of about N operations and, beside it, a
 reference module of the same shape in MLIR's builtin, func and arith dialects.
 
-The design is deterministic for a given (N, seed, feature set). It holds:
+The design is deterministic for a given (shape, N, seed, feature set).
+Shapes:
+
+- many (the default): many small classes and containers, described below;
+- wide: one wide class holding most of the design, mostly ports and port
+  accesses (about two thirds of all operations), beside a few small units it
+  instantiates and a root class that reaches into it through instances of it;
+- shared: one design holding a class of P ports, and K further designs each
+  instantiating that class and reading one of its ports (--designs,
+  --shared-ports; no reference module).
+
+The many shape holds:
 
 - a hub class with many ports (its port count grows with N), which every
   other class instantiates and reaches through ostrel.get_port, so that
@@ -47,6 +58,11 @@ import sys
 from collections import Counter
 
 FEATURES = ("hierarchy", "ports", "wires", "vars", "methods", "blocks")
+SHAPES = ("many", "wide", "shared")
+
+# The operations that are ports or port accesses.
+PORT_KINDS = ("port.input", "port.output", "port.read", "port.write",
+              "get_port")
 
 # Data types of ports and wires, with their weights.
 DATA_TYPES = (("i32", 6), ("i1", 2), ("i8", 1), ("i64", 1))
@@ -585,10 +601,14 @@ class UnitGen:
 
 
 class Generator:
-    def __init__(self, ops, seed, features):
-        self.rng = random.Random(f"{ops}/{seed}")
+    def __init__(self, ops, seed, features, shape="many"):
+        # The many shape keeps the seed string it always had, so that its
+        # designs stay the same from one version of this script to the next.
+        self.rng = random.Random(f"{ops}/{seed}" if shape == "many" else
+                                 f"{shape}/{ops}/{seed}")
         self.target = ops
         self.features = set(features)
+        self.shape = shape
         self.em = Emitter()
         self.classes = []
         self.containers = []
@@ -627,6 +647,66 @@ class Generator:
             target = ug.rng.choice(units)
             ug.instance(target, ug.rng.randint(1, 3))
 
+    def wide_body(self, ug):
+        # Ports, their reads and writes, and accesses into small units: most
+        # of the operations are ports and port accesses; wires, variables,
+        # instances and a few methods make up the rest.
+        rng = ug.rng
+        for ty, _ in DATA_TYPES:
+            ug.port("in", ty)
+        actions = [("in", 4), ("out", 2), ("drive", 3), ("instance", 1.5)]
+        if "wires" in self.features:
+            actions += [("wire_in", 1.5), ("wire_out", 1.5)]
+        if "vars" in self.features:
+            actions += [("var", 2)]
+        if "methods" in self.features:
+            actions += [("method", 0.6)]
+        units = self.classes + self.containers
+        steps = {
+            "in": lambda: ug.port("in"),
+            "out": lambda: ug.port("out"),
+            "drive": ug.drive_output,
+            "instance": lambda: units and ug.instance(rng.choice(units),
+                                                      rng.randint(1, 3)),
+            "wire_in": ug.wire_in,
+            "wire_out": ug.wire_out,
+            "var": ug.var,
+            "method": lambda: ug.budget > 6 and
+            ug.method(dataflow=rng.random() < 0.25),
+        }
+        while ug.budget > 0:
+            before = ug.budget
+            steps[pick_weighted(rng, actions)]()
+            if ug.budget == before:
+                ug.port("in")
+
+    def wide_root_body(self, ug):
+        # Input ports of every type give the values written into the wide
+        # class's inputs; then instances of it, each with many accesses
+        # through get_port, which look up the wide class's large table.
+        for ty, _ in DATA_TYPES:
+            ug.port("in", ty)
+        while ug.budget > 0:
+            ug.instance(self.wide, min(ug.budget, 200))
+
+    def generate_wide(self):
+        em = self.em
+        small = max(60, self.target // 100)
+        root_size = max(16, self.target // 10)
+        index = 0
+        while small > 0:
+            index += 1
+            size = min(small, int(self.rng.lognormvariate(3.0, 0.5)) + 8)
+            kind = "class" if self.rng.random() < 0.65 else "container"
+            before = sum(em.counts.values())
+            self.unit(f"u{index}", kind, size)
+            small -= sum(em.counts.values()) - before
+        wide_size = self.target - sum(em.counts.values()) - root_size
+        self.wide = self.unit("wide", "class", wide_size, self.wide_body)
+        root_size = max(16, self.target - sum(em.counts.values()))
+        self.unit("root", "class", root_size, self.wide_root_body)
+        em.line(0, "}", "}")
+
     def generate(self):
         em = self.em
         em.line(0, "ostrel.design @top {", "module @top {")
@@ -638,6 +718,8 @@ class Generator:
                      "@sink(f32, f32)", "@tick()"):
             em.ref.append(f"  func.func private {decl}")
             em.ref_counts["func.func"] += 1
+        if self.shape == "wide":
+            return self.generate_wide()
         remaining = self.target - 1
         if "ports" in self.features:
             hub_size = max(16, self.target // 200)
@@ -659,15 +741,46 @@ class Generator:
         em.line(0, "}", "}")
 
     def stats(self):
+        ports = sum(n for kind, n in self.em.counts.items()
+                    if kind in PORT_KINDS)
         return {
+            "shape": self.shape,
             "ops": sum(self.em.counts.values()),
             "ref_ops": sum(self.em.ref_counts.values()),
+            "ports_and_accesses": ports,
             "classes": len(self.classes),
             "containers": len(self.containers),
             "methods": len(self.methods),
             "counts": dict(sorted(self.em.counts.items())),
             "ref_counts": dict(sorted(self.em.ref_counts.items())),
         }
+
+
+def shared_design(designs, ports):
+    """The lines of the shared shape and its operation count: a design
+    @shared whose class @Big has `ports` output ports, and `designs` designs
+    that each instantiate @Big and read one of its ports."""
+    lines = ["ostrel.design @shared {", "  ostrel.class sym @Big {"]
+    lines += [f"    %p{i} = ostrel.port.output sym @p{i} : i32"
+              for i in range(ports)]
+    lines += ["  }", "}"]
+    scope = "!ostrel.scoperef<@shared::@Big>"
+    for k in range(designs):
+        # Ports spread over the table, the same for every run.
+        port = (k * 7919) % ports
+        lines += [f"ostrel.design @d{k} {{",
+                  "  ostrel.class sym @User {",
+                  "    %big = ostrel.instance @big, <@shared::@Big>",
+                  f"    %p = ostrel.get_port %big, @p{port} : {scope} -> "
+                  "!ostrel.portref<out i32>",
+                  "    %v = ostrel.port.read %p : !ostrel.portref<out i32>",
+                  "  }", "}"]
+    return lines, shared_ops(designs, ports)
+
+
+def shared_ops(designs, ports):
+    """The operation count of the shared shape."""
+    return 2 + ports + 5 * designs
 
 
 def parse_features(text):
@@ -688,8 +801,16 @@ def parse_features(text):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--shape", choices=SHAPES, default="many",
+                    help="the design's shape (default many)")
     ap.add_argument("--ops", type=int, default=100000,
-                    help="number of operations to write (default 100000)")
+                    help="number of operations to write (default 100000; "
+                         "not for the shared shape)")
+    ap.add_argument("--designs", type=int, default=1000,
+                    help="shared shape: referencing designs (default 1000)")
+    ap.add_argument("--shared-ports", type=int, default=5000,
+                    help="shared shape: ports of the shared class "
+                         "(default 5000)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--features", default="all",
                     help="comma-separated feature groups, or 'all' "
@@ -701,7 +822,14 @@ def main():
     ap.add_argument("--stats", help="a JSON file of operation counts")
     args = ap.parse_args()
 
-    gen = Generator(args.ops, args.seed, parse_features(args.features))
+    if args.shape == "shared":
+        lines, ops = shared_design(args.designs, args.shared_ports)
+        with open(args.output, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        print(f"{args.output}: {ops} operations", file=sys.stderr)
+        return
+    gen = Generator(args.ops, args.seed, parse_features(args.features),
+                    args.shape)
     gen.generate()
     with open(args.output, "w") as f:
         f.write("\n".join(gen.em.design))
