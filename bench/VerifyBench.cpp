@@ -8,7 +8,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "ToolDialects.h"
+#include "ostrel/InitAllDialects.h"
 
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/MLIRContext.h"
@@ -55,7 +55,7 @@ int main(int argc, char **argv) {
                                     "threads\n");
 
   DialectRegistry registry;
-  vantric::ostrel::registerToolDialects(registry);
+  vantric::ostrel::registerOstrelDialects(registry);
   // As in ostrel-opt: a thread pool of the machine's size, owned here.
   MLIRContext context(registry, MLIRContext::Threading::DISABLED);
   llvm::DefaultThreadPool threadPool;
