@@ -61,11 +61,14 @@ for name in "${targets[@]}"; do
   mkdir -p "$dir/$name/logs"
   echo "== ostrel-$name-fuzzer: $seconds s, $workers workers," \
     "$((workers * rounds)) jobs of $job_seconds s"
+  # fuzz/corpus keeps only the seeds no test can make, not for every target.
+  kept=()
+  [ -d "$root/fuzz/corpus/$name" ] && kept=("$root/fuzz/corpus/$name")
   (cd "$dir/$name/logs" &&
     "$binary" -jobs=$((workers * rounds)) -workers="$workers" \
       -max_total_time="$job_seconds" -timeout=60 -print_final_stats=1 \
       -dict="$root/fuzz/ostrel.dict" -artifact_prefix="$dir/artifacts/$name-" \
-      "$dir/$name/corpus" "$root/fuzz/corpus/$name" "$dir/seeds/$name" \
+      "$dir/$name/corpus" "${kept[@]}" "$dir/seeds/$name" \
       > /dev/null 2>&1)
   executions=$(cat "$dir/$name/logs"/fuzz-*.log 2> /dev/null |
     grep -oE '^stat::number_of_executed_units: [0-9]+' |
