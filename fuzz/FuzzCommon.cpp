@@ -111,6 +111,23 @@ static bool hasTypedStringProperty(ModuleOp module) {
   return result.wasInterrupted();
 }
 
+/// True if an `arith` operation of `module` uses its own result, which only
+/// a graph region allows: MLIR's canonicalizer never stops on one such as
+/// `%2 = arith.select %0, %1, %2` (`mlir-opt-22 --canonicalize` loops on it
+/// too; see fuzz/known-limits/self-select.mlir). No lit check guards it: a
+/// check of a loop would need a time limit.
+static bool hasSelfUsingArithOp(ModuleOp module) {
+  WalkResult result = module.walk([](Operation *op) {
+    if (op->getName().getDialectNamespace() != "arith")
+      return WalkResult::advance();
+    for (Value operand : op->getOperands())
+      if (operand.getDefiningOp() == op)
+        return WalkResult::interrupt();
+    return WalkResult::advance();
+  });
+  return result.wasInterrupted();
+}
+
 //===----------------------------------------------------------------------===//
 // Known spellings
 //
@@ -203,7 +220,7 @@ void checkInput(StringRef input) {
   OwningOpRef<ModuleOp> module = roundtrip::parseModule(text, &context);
   if (!module || hasForeignForms(*module) ||
       hasEmptyBuiltinSymbolName(*module) || hasTypedStringProperty(*module) ||
-      hasMethodArgumentsOffSignature(*module))
+      hasSelfUsingArithOp(*module) || hasMethodArgumentsOffSignature(*module))
     return;
   std::string report;
   llvm::raw_string_ostream os(report);
