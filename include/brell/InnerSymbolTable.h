@@ -28,8 +28,12 @@ class InnerSymbolOpInterface;
 /// lookup never picks one of two definitions.
 class InnerSymbolTable {
 public:
-  /// Builds the table of `op` without reporting anything.
-  explicit InnerSymbolTable(mlir::Operation *op);
+  /// Builds the table of `op` without reporting anything. When `users` is
+  /// given, the same walk collects the inner-reference users inside `op` as
+  /// `buildAndVerify` does.
+  explicit InnerSymbolTable(
+      mlir::Operation *op,
+      llvm::SmallVectorImpl<mlir::Operation *> *users = nullptr);
 
   /// Builds the table of `op`, reporting each name defined twice (with a
   /// note at its first definition). Fails if any was. When `users` is given,

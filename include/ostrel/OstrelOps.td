@@ -131,6 +131,12 @@ def ClassOp : Ostrel_Op<"class", [
   let assemblyFormat = [{
     ($name^)? `sym` $inner_sym attr-dict-with-keyword $body
   }];
+  // Besides the generated builders, which leave the body region empty: one
+  // that creates the body block. Inner names are design-wide; a frontend
+  // gets fresh ones from brell::InnerSymbolNamespace.
+  let builders = [
+    OpBuilder<(ins "::llvm::StringRef":$innerSym, "::mlir::StringAttr":$name)>
+  ];
   let extraClassDeclaration = CompactPrintDecl;
 }
 
@@ -337,7 +343,11 @@ def GetPortOp : Ostrel_Op<"get_port", [
             ::vantric::ostrel::PortRefType::get($_builder.getContext(),
                                                 valueType, direction),
             scope, portName.getValue());
-    }]>
+    }]>,
+    // The access of `port`, already resolved, through `scope`: the port's
+    // inner name, its type and the direction of its reference.
+    OpBuilder<(ins "::mlir::Value":$scope,
+                   "::vantric::ostrel::PortOpInterface":$port)>
   ];
   let extraClassDeclaration = CompactPrintDecl # [{
     /// The port this operation refers to, or a null handle when the scope
@@ -605,6 +615,19 @@ class Ostrel_MethodOpBase<string mnemonic, list<Trait> traits>
                        OptionalAttr<DictArrayAttr>:$res_attrs);
   let hasCustomAssemblyFormat = 1;
   let hasVerifier = 1;
+  // Besides the generated builders: one that creates the entry block with an
+  // argument per input of `functionType`, named by `argNames`. The body's
+  // terminator is left to the caller. Inner names are design-wide; a
+  // frontend gets fresh ones from brell::InnerSymbolNamespace.
+  let builders = [
+    OpBuilder<(ins "::mlir::StringAttr":$name,
+                   "::mlir::FunctionType":$functionType,
+                   "::llvm::ArrayRef<::llvm::StringRef>":$argNames), [{
+      buildMethodLikeOp($_builder, $_state,
+                        $_state.getOrAddProperties<Properties>(), name,
+                        functionType, argNames);
+    }]>
+  ];
   let extraClassDefinition = [{
     ::mlir::ParseResult $cppClass::parse(::mlir::OpAsmParser &parser,
                                          ::mlir::OperationState &result) {

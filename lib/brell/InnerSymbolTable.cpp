@@ -85,15 +85,20 @@ LogicalResult InnerSymbolTable::walkSymbols(
   return walkTable(tableOp, callback, /*users=*/nullptr);
 }
 
-InnerSymbolTable::InnerSymbolTable(Operation *op) : tableOp(op) {
-  (void)walkSymbols(op, [&](StringAttr name, Operation *symOp) {
-    auto [it, inserted] = symbols.try_emplace(name, symOp);
-    if (!inserted) {
-      it->second = nullptr;
-      ambiguous.insert(name);
-    }
-    return success();
-  });
+InnerSymbolTable::InnerSymbolTable(Operation *op,
+                                   SmallVectorImpl<Operation *> *users)
+    : tableOp(op) {
+  (void)walkTable(
+      op,
+      [&](StringAttr name, Operation *symOp) {
+        auto [it, inserted] = symbols.try_emplace(name, symOp);
+        if (!inserted) {
+          it->second = nullptr;
+          ambiguous.insert(name);
+        }
+        return success();
+      },
+      users);
 }
 
 FailureOr<InnerSymbolTable>

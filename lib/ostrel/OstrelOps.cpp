@@ -223,6 +223,13 @@ void ContainerOp::printCompact(OpAsmPrinter &printer) {
   printDictAndBody(printer, *this, getBody());
 }
 
+void ClassOp::build(OpBuilder &builder, OperationState &state,
+                    StringRef innerSym, StringAttr name) {
+  build(builder, state, InnerSymAttr::get(builder.getStringAttr(innerSym)),
+        name);
+  state.regions.front()->emplaceBlock();
+}
+
 void ContainerOp::build(OpBuilder &builder, OperationState &state,
                         InnerSymAttr innerSym, bool isTopLevel,
                         StringAttr name) {
@@ -578,6 +585,14 @@ LogicalResult OutputWireOp::canonicalize(OutputWireOp op,
 //===----------------------------------------------------------------------===//
 // GetPortOp
 
+void GetPortOp::build(OpBuilder &builder, OperationState &state, Value scope,
+                      PortOpInterface port) {
+  auto ref = cast<PortRefType>(port.getPort().getType());
+  build(builder, state, scope,
+        brell::InnerSymbolTable::getInnerSymbol(port.getOperation()),
+        port.getPortType(), ref.getDirection());
+}
+
 PortOpInterface GetPortOp::getPort(const InnerRefNamespace &ns) {
   FlatSymbolRefAttr symbol = getPortSymbolAttr();
   if (!symbol)
@@ -801,6 +816,22 @@ static void nameArgumentsAfter(ArrayAttr argNames, Region &region,
 /// malformed.
 static FunctionType getFunctionTypeOrNull(TypeAttr attr) {
   return attr ? dyn_cast<FunctionType>(attr.getValue()) : FunctionType();
+}
+
+/// Fills the properties of a method named `name` of type `type` and creates
+/// its entry block, whose arguments are named by `argNames`.
+template <typename PropsT>
+static void buildMethodLikeOp(OpBuilder &builder, OperationState &state,
+                              PropsT &props, StringAttr name, FunctionType type,
+                              ArrayRef<StringRef> argNames) {
+  assert(argNames.size() == type.getNumInputs() &&
+         "one argument name per input");
+  props.inner_sym = InnerSymAttr::get(name);
+  props.function_type = TypeAttr::get(type);
+  props.argNames = builder.getStrArrayAttr(argNames);
+  Block &entry = state.addRegion()->emplaceBlock();
+  for (Type input : type.getInputs())
+    entry.addArgument(input, state.location);
 }
 
 template <typename OpT>
