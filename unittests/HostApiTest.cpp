@@ -75,13 +75,13 @@ TEST_F(HostApiTest, NamespaceHandsOutFreshNamesByItsRule) {
 
   // Each request: base, expected name.
   const std::pair<const char *, const char *> requests[] = {
-      {"clk", "clk_1"},   // clk and clk_0 are taken
-      {"clk", "clk_3"},   // clk_2 is taken on another field
-      {"clk", "clk_4"},   //
-      {"rst", "rst"},     // free here, whatever other designs hold
-      {"rst", "rst_0"},   //
+      {"clk", "clk_1"},     // clk and clk_0 are taken
+      {"clk", "clk_3"},     // clk_2 is taken on another field
+      {"clk", "clk_4"},     //
+      {"rst", "rst"},       // free here, whatever other designs hold
+      {"rst", "rst_0"},     //
       {"clk_1", "clk_1_0"}, // a handed-out name is taken like any other
-      {"v", "v_0"},       //
+      {"v", "v_0"},         //
   };
   for (auto [base, expected] : requests)
     EXPECT_EQ(ns.newName(base).getValue(), expected) << "base " << base;
@@ -171,8 +171,8 @@ static OwningOpRef<ModuleOp> buildWideDesign(MLIRContext &context,
   for (unsigned i = 0; i < numUnits; ++i) {
     OpBuilder::InsertionGuard guard(builder);
     std::string index = std::to_string(i);
-    auto unit = ClassOp::create(builder, loc, names.newName("U" + index),
-                                StringAttr());
+    auto unit =
+        ClassOp::create(builder, loc, names.newName("U" + index), StringAttr());
     builder.setInsertionPointToStart(&unit.getBody().front());
     ports.push_back(InputPortOp::create(
         builder, loc, brell::InnerSymAttr::get(names.newName("p" + index)),
@@ -227,9 +227,9 @@ TEST_F(HostApiTest, DesignIndexAnswersFromOneWalk) {
     ASSERT_EQ(accesses.size(), 2u) << i;
     // Each access goes through one of the unit's instances.
     for (GetPortOp access : accesses)
-      EXPECT_TRUE(llvm::is_contained(
-          instances, cast<igraph::InstanceOpInterface>(
-                         access.getScope().getDefiningOp())));
+      EXPECT_TRUE(llvm::is_contained(instances,
+                                     cast<igraph::InstanceOpInterface>(
+                                         access.getScope().getDefiningOp())));
   }
   // A port's name is no unit; an unknown name is nothing.
   EXPECT_FALSE(index.lookupUnit("p0"));

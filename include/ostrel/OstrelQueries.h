@@ -32,9 +32,9 @@ auto getScopeChildren(ScopeOpInterface scope) {
   mlir::Block *body = scope ? scope.getBodyBlock() : nullptr;
   // Default-constructed iterators compare equal: a scope without a body
   // gives an empty range of the same type.
-  auto ops = body ? llvm::make_range(body->begin(), body->end())
-                  : llvm::make_range(mlir::Block::iterator(),
-                                     mlir::Block::iterator());
+  auto ops =
+      body ? llvm::make_range(body->begin(), body->end())
+           : llvm::make_range(mlir::Block::iterator(), mlir::Block::iterator());
   return llvm::map_range(
       llvm::make_filter_range(
           ops, [](mlir::Operation &op) { return llvm::isa<OpTs...>(op); }),
@@ -117,9 +117,8 @@ public:
   llvm::ArrayRef<igraph::InstanceOpInterface>
   getInstancesOf(ScopeOpInterface unit) const {
     auto it = instances.find(unit.getOperation());
-    return it == instances.end()
-               ? llvm::ArrayRef<igraph::InstanceOpInterface>()
-               : llvm::ArrayRef(it->second);
+    return it == instances.end() ? llvm::ArrayRef<igraph::InstanceOpInterface>()
+                                 : llvm::ArrayRef(it->second);
   }
 
   /// The namespace the index resolves references in; valid while the index

@@ -10,11 +10,11 @@ using namespace vantric::brell;
 
 InnerSymbolNamespace::InnerSymbolNamespace(Operation *tableOp)
     : context(tableOp->getContext()) {
-  (void)InnerSymbolTable::walkSymbols(tableOp, [&](StringAttr name,
-                                                   Operation *) {
-    names.insert(name);
-    return success();
-  });
+  (void)InnerSymbolTable::walkSymbols(tableOp,
+                                      [&](StringAttr name, Operation *) {
+                                        names.insert(name);
+                                        return success();
+                                      });
 }
 
 StringAttr InnerSymbolNamespace::newName(StringRef base) {
