@@ -1,7 +1,10 @@
-//===- brell-c/BrellAttributes.h - C API: inner references --------*- C -*-===//
+//===- brell-c/BrellAttributes.h - C API: inner symbols -----------*- C -*-===//
 //
-// Inner references `<@table::@name>` of the brell dialect, which name scopes
-// in `!ostrel.scoperef` types and instance targets.
+// Inner symbols (the names operations define in a design) and inner
+// references `<@table::@name>` of the brell dialect, which name scopes in
+// `!ostrel.scoperef` types and instance targets. Every function accepts any
+// handle: given a null handle or one of another kind, it returns a null
+// handle, an empty string or false.
 //
 //===----------------------------------------------------------------------===//
 
@@ -16,6 +19,31 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+//===----------------------------------------------------------------------===//
+// InnerSymAttr
+//===----------------------------------------------------------------------===//
+
+/// True if `attr` is an inner symbol attribute.
+MLIR_CAPI_EXPORTED bool brellAttributeIsAInnerSymAttr(MlirAttribute attr);
+
+/// The TypeID of inner symbol attributes.
+MLIR_CAPI_EXPORTED MlirTypeID brellInnerSymAttrGetTypeID(void);
+
+/// The inner symbol defining `name` (on field 0, public), as an operation's
+/// `inner_sym` holds it; a null attribute when `name` is empty. Loads the
+/// brell dialect into `ctx` when it is not loaded yet. Inner names are
+/// unique in the whole design, not per unit.
+MLIR_CAPI_EXPORTED MlirAttribute brellInnerSymAttrGet(MlirContext ctx,
+                                                      MlirStringRef name);
+
+/// The name the symbol defines on field 0; empty when it defines none.
+MLIR_CAPI_EXPORTED MlirStringRef
+brellInnerSymAttrGetSymName(MlirAttribute attr);
+
+//===----------------------------------------------------------------------===//
+// InnerRefAttr
+//===----------------------------------------------------------------------===//
 
 /// True if `attr` is an inner reference.
 MLIR_CAPI_EXPORTED bool brellAttributeIsAInnerRefAttr(MlirAttribute attr);
@@ -36,6 +64,13 @@ brellInnerRefAttrGetModuleRef(MlirAttribute attr);
 
 /// The inner symbol the reference names inside that table.
 MLIR_CAPI_EXPORTED MlirStringRef brellInnerRefAttrGetName(MlirAttribute attr);
+
+/// The operation `ref` names among the inner-symbol tables directly inside
+/// `namespaceOp` (a module holding designs); a null operation when the
+/// table or the name does not exist. Each call builds the tables it needs
+/// afresh: a host resolving many references keeps its own index.
+MLIR_CAPI_EXPORTED MlirOperation
+brellInnerRefAttrLookup(MlirOperation namespaceOp, MlirAttribute ref);
 
 #ifdef __cplusplus
 }

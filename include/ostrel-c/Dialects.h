@@ -28,6 +28,7 @@ MLIR_DECLARE_CAPI_DIALECT_REGISTRATION(Pavix, pavix);
 
 /// Inserts the dialects of `vantric::ostrel::registerOstrelDialects` into
 /// `registry`: all five of this project and the MLIR dialects designs use.
+/// Does nothing with a null registry.
 MLIR_CAPI_EXPORTED void ostrelRegisterAllDialects(MlirDialectRegistry registry);
 
 #ifdef __cplusplus

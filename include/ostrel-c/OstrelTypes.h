@@ -1,11 +1,13 @@
 //===- ostrel-c/OstrelTypes.h - C API: reference types ------------*- C -*-===//
 //
-// The port and scope reference types of the ostrel dialect. Accessors of a
-// type expect a type of that kind; check it with the `ostrelTypeIsA...`
-// predicates first. The constructors load the ostrel dialect (and with it
-// quon and brell) into the context when it is not loaded yet, so a context
-// in which the dialects are only registered is enough. Loading changes the
-// context: in a context that other threads use, load the dialects first.
+// The port and scope reference types of the ostrel dialect. Every function
+// accepts any handle: given a null handle or a type or attribute of another
+// kind it returns a null handle or false (the direction of anything but a
+// port reference reads as `OstrelDirectionIn`). The constructors load the
+// ostrel dialect (and with it quon and brell) into the context when it is not
+// loaded yet, so a context in which the dialects are only registered is enough.
+// Loading changes the context: in a context that other threads use, load the
+// dialects first.
 //
 //===----------------------------------------------------------------------===//
 
@@ -36,7 +38,8 @@ MLIR_CAPI_EXPORTED bool ostrelTypeIsAPortRefType(MlirType type);
 /// The TypeID of `!ostrel.portref`.
 MLIR_CAPI_EXPORTED MlirTypeID ostrelPortRefTypeGetTypeID(void);
 
-/// `!ostrel.portref<direction portType>`, in the context of `portType`.
+/// `!ostrel.portref<direction portType>`, in the context of `portType`; a
+/// null type for a direction outside the enumeration.
 MLIR_CAPI_EXPORTED MlirType ostrelPortRefTypeGet(MlirType portType,
                                                  OstrelDirection direction);
 

@@ -19,5 +19,6 @@ MLIR_DEFINE_CAPI_DIALECT_REGISTRATION(Pavix, pavix,
                                       vantric::pavix::PavixDialect)
 
 void ostrelRegisterAllDialects(MlirDialectRegistry registry) {
-  vantric::ostrel::registerOstrelDialects(*unwrap(registry));
+  if (!mlirDialectRegistryIsNull(registry))
+    vantric::ostrel::registerOstrelDialects(*unwrap(registry));
 }

@@ -32,7 +32,7 @@ static MLIRContext *withOstrel(MLIRContext *context) {
 //===----------------------------------------------------------------------===//
 
 bool ostrelTypeIsAPortRefType(MlirType type) {
-  return isa<PortRefType>(unwrap(type));
+  return isa_and_nonnull<PortRefType>(unwrap(type));
 }
 
 MlirTypeID ostrelPortRefTypeGetTypeID() {
@@ -41,17 +41,21 @@ MlirTypeID ostrelPortRefTypeGetTypeID() {
 
 MlirType ostrelPortRefTypeGet(MlirType portType, OstrelDirection direction) {
   Type type = unwrap(portType);
+  if (!type || !symbolizeDirection(direction))
+    return {nullptr};
   return wrap(PortRefType::get(withOstrel(type.getContext()), type,
                                static_cast<Direction>(direction)));
 }
 
 MlirType ostrelPortRefTypeGetPortType(MlirType type) {
-  return wrap(cast<PortRefType>(unwrap(type)).getPortType());
+  auto portRef = dyn_cast_or_null<PortRefType>(unwrap(type));
+  return wrap(portRef ? portRef.getPortType() : Type());
 }
 
 OstrelDirection ostrelPortRefTypeGetDirection(MlirType type) {
-  return static_cast<OstrelDirection>(
-      cast<PortRefType>(unwrap(type)).getDirection());
+  auto portRef = dyn_cast_or_null<PortRefType>(unwrap(type));
+  return portRef ? static_cast<OstrelDirection>(portRef.getDirection())
+                 : OstrelDirectionIn;
 }
 
 //===----------------------------------------------------------------------===//
@@ -59,11 +63,12 @@ OstrelDirection ostrelPortRefTypeGetDirection(MlirType type) {
 //===----------------------------------------------------------------------===//
 
 bool ostrelTypeIsAScopeRefType(MlirType type) {
-  return isa<ScopeRefType>(unwrap(type));
+  return isa_and_nonnull<ScopeRefType>(unwrap(type));
 }
 
 bool ostrelIsOpaqueScopeRefType(MlirType type) {
-  return isOpaqueScopeRefType(unwrap(type));
+  Type scope = unwrap(type);
+  return scope && isOpaqueScopeRefType(scope);
 }
 
 MlirTypeID ostrelScopeRefTypeGetTypeID() {
@@ -71,16 +76,21 @@ MlirTypeID ostrelScopeRefTypeGetTypeID() {
 }
 
 MlirType ostrelScopeRefTypeGetOpaque(MlirContext ctx) {
+  if (mlirContextIsNull(ctx))
+    return {nullptr};
   return wrap(ScopeRefType::get(withOstrel(unwrap(ctx))));
 }
 
 MlirType ostrelScopeRefTypeGet(MlirContext ctx, MlirAttribute scopeRef) {
   if (mlirAttributeIsNull(scopeRef))
     return ostrelScopeRefTypeGetOpaque(ctx);
-  return wrap(ScopeRefType::get(withOstrel(unwrap(ctx)),
-                                cast<brell::InnerRefAttr>(unwrap(scopeRef))));
+  auto ref = dyn_cast<brell::InnerRefAttr>(unwrap(scopeRef));
+  if (mlirContextIsNull(ctx) || !ref)
+    return {nullptr};
+  return wrap(ScopeRefType::get(withOstrel(unwrap(ctx)), ref));
 }
 
 MlirAttribute ostrelScopeRefTypeGetScopeRef(MlirType type) {
-  return wrap(cast<ScopeRefType>(unwrap(type)).getScopeRef());
+  auto scope = dyn_cast_or_null<ScopeRefType>(unwrap(type));
+  return wrap(scope ? Attribute(scope.getScopeRef()) : Attribute());
 }

@@ -1,9 +1,10 @@
 //===- ostrel-capi.c - Exercises the C API --------------------------------===//
 //
-// Loads the dialects through their handles, builds the reference types (also
-// in a context that only has the dialects registered), parses and verifies a
-// design file, and reports a verification error through a diagnostic
-// handler.
+// Loads the dialects through their handles, builds the types and attributes
+// (also in a context that only has the dialects registered), follows inner
+// references and instances through a design, feeds every kind of entry point
+// a handle it cannot use, parses and verifies a design file, and reports a
+// verification error through a diagnostic handler.
 //
 //===----------------------------------------------------------------------===//
 
@@ -12,14 +13,19 @@
 
 #include "brell-c/BrellAttributes.h"
 #include "ostrel-c/Dialects.h"
+#include "ostrel-c/OstrelAttributes.h"
+#include "ostrel-c/OstrelOps.h"
 #include "ostrel-c/OstrelTypes.h"
+#include "ostrel-c/SiblingTypes.h"
 
+#include "mlir-c/BuiltinAttributes.h"
 #include "mlir-c/BuiltinTypes.h"
 #include "mlir-c/Diagnostics.h"
 #include "mlir-c/Dialect/Arith.h"
 #include "mlir-c/Dialect/Func.h"
 #include "mlir-c/Dialect/MemRef.h"
 #include "mlir-c/IR.h"
+#include "mlir-c/Interfaces.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,6 +39,20 @@ static void printType(const char *label, MlirType type) {
   printf("%s: ", label);
   mlirTypePrint(type, printToStdout, NULL);
   printf("\n");
+}
+
+static void printAttr(const char *label, MlirAttribute attr) {
+  printf("%s: ", label);
+  mlirAttributePrint(attr, printToStdout, NULL);
+  printf("\n");
+}
+
+static MlirStringRef str(const char *text) {
+  return mlirStringRefCreateFromCString(text);
+}
+
+static bool equals(MlirStringRef text, const char *expected) {
+  return mlirStringRefEqual(text, str(expected));
 }
 
 static MlirLogicalResult printDiagnostic(MlirDiagnostic diagnostic,
@@ -120,6 +140,21 @@ static void testRegisteredNotLoaded(void) {
   printType("named", ostrelScopeRefTypeGet(ctx, ref));
   // CHECK-NEXT: named: !ostrel.scoperef<@top::@A>
   mlirContextDestroy(ctx);
+
+  ctx = createRegisteredContext();
+  printAttr("inner symbol", brellInnerSymAttrGet(ctx, str("clk")));
+  // CHECK-NEXT: inner symbol: #brell.inner_sym<@clk>
+  mlirContextDestroy(ctx);
+
+  ctx = createRegisteredContext();
+  printType("clock", quonClockTypeGet(ctx));
+  // CHECK-NEXT: clock: !quon.clock
+  mlirContextDestroy(ctx);
+
+  ctx = createRegisteredContext();
+  printType("value", tambValueTypeGet(mlirIntegerTypeGet(ctx, 8)));
+  // CHECK-NEXT: value: !tamb.value<i8>
+  mlirContextDestroy(ctx);
 }
 
 // CHECK-LABEL: port references
@@ -189,6 +224,253 @@ static void testScopeRefType(MlirContext ctx) {
   EXPECT(!ostrelIsOpaqueScopeRefType(mlirIntegerTypeGet(ctx, 32)));
 }
 
+// CHECK-LABEL: attributes
+static void testAttributes(MlirContext ctx) {
+  printf("attributes\n");
+  MlirAttribute sym = brellInnerSymAttrGet(ctx, str("clk"));
+  EXPECT(brellAttributeIsAInnerSymAttr(sym));
+  EXPECT(!brellAttributeIsAInnerRefAttr(sym));
+  EXPECT(mlirTypeIDEqual(mlirAttributeGetTypeID(sym),
+                         brellInnerSymAttrGetTypeID()));
+  EXPECT(equals(brellInnerSymAttrGetSymName(sym), "clk"));
+  // A symbol on another field only defines no name on field 0.
+  MlirAttribute fieldSym =
+      mlirAttributeParseGet(ctx, str("#brell.inner_sym<[<@x, 1, public>]>"));
+  EXPECT(brellAttributeIsAInnerSymAttr(fieldSym));
+  EXPECT(brellInnerSymAttrGetSymName(fieldSym).length == 0);
+
+  // The enumerations, value for value with their printed forms.
+  MlirAttribute out = ostrelDirectionAttrGet(ctx, OstrelDirectionOut);
+  printAttr("direction", out);
+  // CHECK-NEXT: direction: 1 : i32
+  EXPECT(ostrelAttributeIsADirectionAttr(out));
+  EXPECT(ostrelDirectionAttrGetValue(out) == OstrelDirectionOut);
+  MlirAttribute child =
+      ostrelPathDirectionAttrGet(ctx, OstrelPathDirectionChild);
+  EXPECT(ostrelAttributeIsAPathDirectionAttr(child));
+  EXPECT(ostrelPathDirectionAttrGetValue(child) == OstrelPathDirectionChild);
+  // An i32 outside the enumeration is no direction.
+  EXPECT(!ostrelAttributeIsADirectionAttr(
+      mlirIntegerAttrGet(mlirIntegerTypeGet(ctx, 32), 7)));
+
+  MlirType scope = ostrelScopeRefTypeGet(
+      ctx, brellInnerRefAttrGet(ctx, str("top"), str("Adder")));
+  MlirAttribute step =
+      ostrelPathStepAttrGet(ctx, OstrelPathDirectionChild, scope, str("adder"));
+  printAttr("step", step);
+  // CHECK-NEXT: step: #ostrel.step<child, @adder :
+  // !ostrel.scoperef<@top::@Adder>> : !ostrel.scoperef<@top::@Adder>
+  EXPECT(ostrelAttributeIsAPathStepAttr(step));
+  EXPECT(mlirTypeIDEqual(mlirAttributeGetTypeID(step),
+                         ostrelPathStepAttrGetTypeID()));
+  EXPECT(ostrelPathStepAttrGetDirection(step) == OstrelPathDirectionChild);
+  EXPECT(mlirTypeEqual(ostrelPathStepAttrGetType(step), scope));
+  EXPECT(equals(ostrelPathStepAttrGetChild(step), "adder"));
+  MlirAttribute parsed = mlirAttributeParseGet(
+      ctx, str("#ostrel.step<child, @adder : !ostrel.scoperef<@top::@Adder>>"));
+  EXPECT(mlirAttributeEqual(parsed, step));
+  MlirAttribute up =
+      ostrelPathStepAttrGet(ctx, OstrelPathDirectionParent,
+                            ostrelScopeRefTypeGetOpaque(ctx), str(""));
+  EXPECT(ostrelPathStepAttrGetChild(up).length == 0);
+
+  // Steps the attribute's rules reject are not made: a child step without
+  // an instance, a parent step with one, a type that is no scope reference.
+  EXPECT(mlirAttributeIsNull(
+      ostrelPathStepAttrGet(ctx, OstrelPathDirectionChild, scope, str(""))));
+  EXPECT(mlirAttributeIsNull(
+      ostrelPathStepAttrGet(ctx, OstrelPathDirectionParent, scope, str("a"))));
+  EXPECT(mlirAttributeIsNull(ostrelPathStepAttrGet(
+      ctx, OstrelPathDirectionParent, mlirIntegerTypeGet(ctx, 1), str(""))));
+}
+
+// CHECK-LABEL: sibling types
+static void testSiblingTypes(MlirContext ctx) {
+  printf("sibling types\n");
+  MlirType clock = quonClockTypeGet(ctx);
+  EXPECT(quonTypeIsAClockType(clock));
+  EXPECT(mlirTypeIDEqual(mlirTypeGetTypeID(clock), quonClockTypeGetTypeID()));
+  EXPECT(mlirTypeEqual(clock, mlirTypeParseGet(ctx, str("!quon.clock"))));
+  MlirType i32 = mlirIntegerTypeGet(ctx, 32);
+  MlirType value = tambValueTypeGet(i32);
+  printType("value", value);
+  // CHECK-NEXT: value: !tamb.value<i32>
+  EXPECT(tambTypeIsAValueType(value));
+  EXPECT(!tambTypeIsAValueType(clock));
+  EXPECT(!quonTypeIsAClockType(value));
+  EXPECT(mlirTypeIDEqual(mlirTypeGetTypeID(value), tambValueTypeGetTypeID()));
+  EXPECT(mlirTypeEqual(tambValueTypeGetInnerType(value), i32));
+}
+
+static const char *lookupDesign =
+    "ostrel.design @top {\n"
+    "  ostrel.class \"adder\" sym @Adder {\n"
+    "    %in = ostrel.port.input \"in\" sym @in : i32\n"
+    "    ostrel.method @run()  -> () {\n"
+    "      ostrel.return\n"
+    "    }\n"
+    "  }\n"
+    "  ostrel.container sym @Regs {}\n"
+    "  ostrel.container sym @Core top_level {\n"
+    "    %adder = ostrel.instance @adder, <@top::@Adder>\n"
+    "    %regs = ostrel.container.instance @regs, <@top::@Regs>\n"
+    "  }\n"
+    "}\n";
+
+/// The first operation of the first block of `op`'s first region.
+static MlirOperation firstChild(MlirOperation op) {
+  return mlirBlockGetFirstOperation(
+      mlirRegionGetFirstBlock(mlirOperationGetFirstRegion(op)));
+}
+
+// CHECK-LABEL: lookups
+static void testLookups(MlirContext ctx) {
+  printf("lookups\n");
+  MlirModule module = mlirModuleCreateParse(ctx, str(lookupDesign));
+  EXPECT(!mlirModuleIsNull(module));
+  MlirOperation moduleOp = mlirModuleGetOperation(module);
+  MlirOperation design = firstChild(moduleOp);
+
+  MlirOperation adder = ostrelDesignOpLookupUnit(design, str("Adder"));
+  EXPECT(equals(ostrelOperationGetInnerName(adder), "Adder"));
+  MlirOperation core = ostrelDesignOpLookupUnit(design, str("Core"));
+  EXPECT(!mlirOperationIsNull(core));
+  // A port is no unit; a missing name is nothing.
+  EXPECT(mlirOperationIsNull(ostrelDesignOpLookupUnit(design, str("in"))));
+  EXPECT(mlirOperationIsNull(ostrelDesignOpLookupUnit(design, str("X"))));
+
+  // What each operation is, through the interfaces' TypeIDs.
+  MlirOperation in = firstChild(adder);
+  MlirOperation run = mlirOperationGetNextInBlock(in);
+  EXPECT(
+      mlirOperationImplementsInterface(adder, ostrelScopeOpInterfaceTypeID()));
+  EXPECT(mlirOperationImplementsInterface(
+      adder, ostrelNamedInnerSymbolInterfaceTypeID()));
+  EXPECT(mlirOperationImplementsInterface(in, ostrelPortOpInterfaceTypeID()));
+  EXPECT(!mlirOperationImplementsInterface(in, ostrelScopeOpInterfaceTypeID()));
+  EXPECT(mlirOperationImplementsInterface(run,
+                                          ostrelMethodLikeOpInterfaceTypeID()));
+  EXPECT(
+      !mlirOperationImplementsInterface(run, ostrelBlockOpInterfaceTypeID()));
+
+  // Inner references resolve through the module.
+  MlirOperation found = brellInnerRefAttrLookup(
+      moduleOp, brellInnerRefAttrGet(ctx, str("top"), str("in")));
+  EXPECT(mlirOperationEqual(found, in));
+  EXPECT(mlirOperationIsNull(brellInnerRefAttrLookup(
+      moduleOp, brellInnerRefAttrGet(ctx, str("top"), str("missing")))));
+  EXPECT(mlirOperationIsNull(brellInnerRefAttrLookup(
+      moduleOp, brellInnerRefAttrGet(ctx, str("nodesign"), str("in")))));
+
+  // Instances lead to their units.
+  MlirOperation instance = firstChild(core);
+  MlirOperation containerInstance = mlirOperationGetNextInBlock(instance);
+  EXPECT(mlirOperationEqual(ostrelInstanceOpGetTarget(instance), adder));
+  MlirOperation regs = ostrelInstanceOpGetTarget(containerInstance);
+  printf("container instance target: %.*s\n",
+         (int)ostrelOperationGetInnerName(regs).length,
+         ostrelOperationGetInnerName(regs).data);
+  // CHECK-NEXT: container instance target: Regs
+
+  // Retargeted at a unit that does not exist, the instance leads nowhere.
+  mlirOperationSetInherentAttributeByName(
+      instance, str("targetName"),
+      brellInnerRefAttrGet(ctx, str("top"), str("Missing")));
+  EXPECT(mlirOperationIsNull(ostrelInstanceOpGetTarget(instance)));
+  // Detached from the module, its design stands in no namespace.
+  mlirOperationRemoveFromParent(design);
+  EXPECT(mlirOperationIsNull(ostrelInstanceOpGetTarget(containerInstance)));
+  mlirOperationDestroy(design);
+  mlirModuleDestroy(module);
+}
+
+// Every kind of entry point given what it cannot use: a null handle, a
+// handle of another kind, a value outside an enumeration. Nothing crashes;
+// each gives a null handle, an empty string or false.
+// CHECK-LABEL: bad input
+static void testBadInput(MlirContext ctx) {
+  printf("bad input\n");
+  MlirContext noCtx = {NULL};
+  MlirType noType = {NULL};
+  MlirAttribute noAttr = {NULL};
+  MlirOperation noOp = {NULL};
+  MlirType i32 = mlirIntegerTypeGet(ctx, 32);
+  MlirAttribute unit = mlirUnitAttrGet(ctx);
+  MlirModule module = mlirModuleCreateEmpty(mlirLocationUnknownGet(ctx));
+  MlirOperation moduleOp = mlirModuleGetOperation(module);
+
+  // Predicates.
+  EXPECT(!ostrelTypeIsAPortRefType(noType));
+  EXPECT(!ostrelTypeIsAScopeRefType(noType));
+  EXPECT(!ostrelIsOpaqueScopeRefType(noType));
+  EXPECT(!quonTypeIsAClockType(noType));
+  EXPECT(!tambTypeIsAValueType(noType));
+  EXPECT(!brellAttributeIsAInnerRefAttr(noAttr));
+  EXPECT(!brellAttributeIsAInnerSymAttr(noAttr));
+  EXPECT(!ostrelAttributeIsADirectionAttr(noAttr));
+  EXPECT(!ostrelAttributeIsAPathDirectionAttr(noAttr));
+  EXPECT(!ostrelAttributeIsAPathStepAttr(noAttr));
+
+  // Constructors: a null context or type, an attribute of another kind, a
+  // value outside the enumeration.
+  EXPECT(mlirTypeIsNull(ostrelPortRefTypeGet(noType, OstrelDirectionIn)));
+  EXPECT(mlirTypeIsNull(ostrelPortRefTypeGet(i32, (OstrelDirection)5)));
+  EXPECT(mlirTypeIsNull(ostrelScopeRefTypeGetOpaque(noCtx)));
+  EXPECT(mlirTypeIsNull(ostrelScopeRefTypeGet(ctx, unit)));
+  EXPECT(mlirTypeIsNull(ostrelScopeRefTypeGet(noCtx, noAttr)));
+  EXPECT(mlirTypeIsNull(quonClockTypeGet(noCtx)));
+  EXPECT(mlirTypeIsNull(tambValueTypeGet(noType)));
+  EXPECT(mlirAttributeIsNull(brellInnerSymAttrGet(noCtx, str("a"))));
+  EXPECT(mlirAttributeIsNull(brellInnerSymAttrGet(ctx, str(""))));
+  EXPECT(mlirAttributeIsNull(brellInnerRefAttrGet(noCtx, str("a"), str("b"))));
+  EXPECT(mlirAttributeIsNull(ostrelDirectionAttrGet(noCtx, OstrelDirectionIn)));
+  EXPECT(mlirAttributeIsNull(ostrelDirectionAttrGet(ctx, (OstrelDirection)2)));
+  EXPECT(mlirAttributeIsNull(
+      ostrelPathDirectionAttrGet(ctx, (OstrelPathDirection)-1)));
+  EXPECT(mlirAttributeIsNull(
+      ostrelPathStepAttrGet(noCtx, OstrelPathDirectionParent,
+                            ostrelScopeRefTypeGetOpaque(ctx), str(""))));
+  EXPECT(mlirAttributeIsNull(
+      ostrelPathStepAttrGet(ctx, OstrelPathDirectionParent, noType, str(""))));
+
+  // Accessors, on a null handle and on one of another kind.
+  EXPECT(mlirTypeIsNull(ostrelPortRefTypeGetPortType(noType)));
+  EXPECT(mlirTypeIsNull(ostrelPortRefTypeGetPortType(i32)));
+  EXPECT(ostrelPortRefTypeGetDirection(i32) == OstrelDirectionIn);
+  EXPECT(mlirAttributeIsNull(ostrelScopeRefTypeGetScopeRef(noType)));
+  EXPECT(mlirAttributeIsNull(ostrelScopeRefTypeGetScopeRef(i32)));
+  EXPECT(mlirTypeIsNull(tambValueTypeGetInnerType(i32)));
+  EXPECT(brellInnerSymAttrGetSymName(noAttr).length == 0);
+  EXPECT(brellInnerSymAttrGetSymName(unit).length == 0);
+  EXPECT(brellInnerRefAttrGetModuleRef(unit).length == 0);
+  EXPECT(brellInnerRefAttrGetName(noAttr).length == 0);
+  EXPECT(ostrelDirectionAttrGetValue(unit) == OstrelDirectionIn);
+  EXPECT(ostrelPathDirectionAttrGetValue(noAttr) == OstrelPathDirectionParent);
+  EXPECT(ostrelPathStepAttrGetDirection(unit) == OstrelPathDirectionParent);
+  EXPECT(mlirTypeIsNull(ostrelPathStepAttrGetType(unit)));
+  EXPECT(ostrelPathStepAttrGetChild(noAttr).length == 0);
+
+  // Operations: null, of another kind, references that do not resolve.
+  EXPECT(ostrelOperationGetInnerName(noOp).length == 0);
+  EXPECT(ostrelOperationGetInnerName(moduleOp).length == 0);
+  EXPECT(mlirOperationIsNull(ostrelDesignOpLookupUnit(noOp, str("A"))));
+  EXPECT(mlirOperationIsNull(ostrelDesignOpLookupUnit(moduleOp, str("A"))));
+  EXPECT(mlirOperationIsNull(ostrelInstanceOpGetTarget(noOp)));
+  EXPECT(mlirOperationIsNull(ostrelInstanceOpGetTarget(moduleOp)));
+  MlirAttribute ref = brellInnerRefAttrGet(ctx, str("top"), str("A"));
+  EXPECT(mlirOperationIsNull(brellInnerRefAttrLookup(noOp, ref)));
+  EXPECT(mlirOperationIsNull(brellInnerRefAttrLookup(moduleOp, noAttr)));
+  EXPECT(mlirOperationIsNull(brellInnerRefAttrLookup(moduleOp, unit)));
+  EXPECT(mlirOperationIsNull(brellInnerRefAttrLookup(moduleOp, ref)));
+
+  // Registration into no registry does nothing.
+  MlirDialectRegistry noRegistry = {NULL};
+  ostrelRegisterAllDialects(noRegistry);
+  mlirModuleDestroy(module);
+  printf("no crash\n");
+  // CHECK-NEXT: no crash
+}
+
 // CHECK-LABEL: example
 static int testExample(MlirContext ctx, const char *path) {
   printf("example\n");
@@ -247,6 +529,10 @@ int main(int argc, char **argv) {
 
   testPortRefType(ctx);
   testScopeRefType(ctx);
+  testAttributes(ctx);
+  testSiblingTypes(ctx);
+  testLookups(ctx);
+  testBadInput(ctx);
   int status = testExample(ctx, argv[1]);
   testVerificationError(ctx);
   mlirContextDestroy(ctx);

@@ -1,18 +1,59 @@
-//===- BrellAttributes.cpp - C API: inner references ----------------------===//
+//===- BrellAttributes.cpp - C API: inner symbols and references ----------===//
 
 #include "brell-c/BrellAttributes.h"
 
 #include "brell/BrellAttributes.h"
 #include "brell/BrellDialect.h"
+#include "brell/InnerSymbolTable.h"
 
 #include "mlir/CAPI/IR.h"
 #include "mlir/CAPI/Support.h"
 
 using namespace mlir;
 using vantric::brell::InnerRefAttr;
+using vantric::brell::InnerSymAttr;
+
+/// `ctx` with the brell dialect loaded: an attribute of a dialect that is
+/// only registered has nothing to be uniqued in yet.
+static MLIRContext *withBrell(MlirContext ctx) {
+  MLIRContext *context = unwrap(ctx);
+  context->getOrLoadDialect<vantric::brell::BrellDialect>();
+  return context;
+}
+
+static MlirStringRef emptyString() { return mlirStringRefCreate(nullptr, 0); }
+
+//===----------------------------------------------------------------------===//
+// InnerSymAttr
+//===----------------------------------------------------------------------===//
+
+bool brellAttributeIsAInnerSymAttr(MlirAttribute attr) {
+  return isa_and_nonnull<InnerSymAttr>(unwrap(attr));
+}
+
+MlirTypeID brellInnerSymAttrGetTypeID() {
+  return wrap(InnerSymAttr::getTypeID());
+}
+
+MlirAttribute brellInnerSymAttrGet(MlirContext ctx, MlirStringRef name) {
+  if (mlirContextIsNull(ctx) || name.length == 0)
+    return {nullptr};
+  MLIRContext *context = withBrell(ctx);
+  return wrap(InnerSymAttr::get(StringAttr::get(context, unwrap(name))));
+}
+
+MlirStringRef brellInnerSymAttrGetSymName(MlirAttribute attr) {
+  auto sym = dyn_cast_or_null<InnerSymAttr>(unwrap(attr));
+  StringAttr name = sym ? sym.getSymName() : StringAttr();
+  return name ? wrap(name.getValue()) : emptyString();
+}
+
+//===----------------------------------------------------------------------===//
+// InnerRefAttr
+//===----------------------------------------------------------------------===//
 
 bool brellAttributeIsAInnerRefAttr(MlirAttribute attr) {
-  return isa<InnerRefAttr>(unwrap(attr));
+  return isa_and_nonnull<InnerRefAttr>(unwrap(attr));
 }
 
 MlirTypeID brellInnerRefAttrGetTypeID() {
@@ -22,20 +63,30 @@ MlirTypeID brellInnerRefAttrGetTypeID() {
 MlirAttribute brellInnerRefAttrGet(MlirContext ctx, MlirStringRef moduleRef,
                                    MlirStringRef name) {
   // An inner reference names both parts.
-  if (moduleRef.length == 0 || name.length == 0)
+  if (mlirContextIsNull(ctx) || moduleRef.length == 0 || name.length == 0)
     return {nullptr};
-  MLIRContext *context = unwrap(ctx);
-  // An attribute of a dialect that is only registered has nothing to be
-  // uniqued in yet.
-  context->getOrLoadDialect<vantric::brell::BrellDialect>();
+  MLIRContext *context = withBrell(ctx);
   return wrap(InnerRefAttr::get(StringAttr::get(context, unwrap(moduleRef)),
                                 StringAttr::get(context, unwrap(name))));
 }
 
 MlirStringRef brellInnerRefAttrGetModuleRef(MlirAttribute attr) {
-  return wrap(cast<InnerRefAttr>(unwrap(attr)).getModuleRef().getValue());
+  auto ref = dyn_cast_or_null<InnerRefAttr>(unwrap(attr));
+  return ref ? wrap(ref.getModuleRef().getValue()) : emptyString();
 }
 
 MlirStringRef brellInnerRefAttrGetName(MlirAttribute attr) {
-  return wrap(cast<InnerRefAttr>(unwrap(attr)).getName().getValue());
+  auto ref = dyn_cast_or_null<InnerRefAttr>(unwrap(attr));
+  return ref ? wrap(ref.getName().getValue()) : emptyString();
+}
+
+MlirOperation brellInnerRefAttrLookup(MlirOperation namespaceOp,
+                                      MlirAttribute ref) {
+  auto innerRef = dyn_cast_or_null<InnerRefAttr>(unwrap(ref));
+  Operation *op = unwrap(namespaceOp);
+  if (!innerRef || !op)
+    return {nullptr};
+  vantric::brell::InnerSymbolTableCollection tables;
+  vantric::brell::InnerRefNamespace ns(op, tables);
+  return wrap(ns.lookupOp(innerRef));
 }

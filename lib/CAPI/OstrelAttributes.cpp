@@ -1,0 +1,107 @@
+//===- OstrelAttributes.cpp - C API: directions and path steps ------------===//
+
+#include "ostrel-c/OstrelAttributes.h"
+
+#include "ostrel/OstrelAttributes.h"
+#include "ostrel/OstrelDialect.h"
+#include "ostrel/OstrelTypes.h"
+
+#include "mlir/CAPI/IR.h"
+#include "mlir/CAPI/Support.h"
+
+using namespace mlir;
+using namespace vantric::ostrel;
+
+// The C enumeration mirrors the dialect's, value for value.
+static_assert(static_cast<int>(OstrelPathDirectionParent) ==
+                  static_cast<int>(PathDirection::Parent),
+              "path direction values differ");
+static_assert(static_cast<int>(OstrelPathDirectionChild) ==
+                  static_cast<int>(PathDirection::Child),
+              "path direction values differ");
+
+//===----------------------------------------------------------------------===//
+// DirectionAttr and PathDirectionAttr
+//===----------------------------------------------------------------------===//
+
+bool ostrelAttributeIsADirectionAttr(MlirAttribute attr) {
+  return isa_and_nonnull<DirectionAttr>(unwrap(attr));
+}
+
+MlirAttribute ostrelDirectionAttrGet(MlirContext ctx, OstrelDirection value) {
+  std::optional<Direction> direction = symbolizeDirection(value);
+  if (mlirContextIsNull(ctx) || !direction)
+    return {nullptr};
+  return wrap(DirectionAttr::get(unwrap(ctx), *direction));
+}
+
+OstrelDirection ostrelDirectionAttrGetValue(MlirAttribute attr) {
+  auto direction = dyn_cast_or_null<DirectionAttr>(unwrap(attr));
+  return direction ? static_cast<OstrelDirection>(direction.getValue())
+                   : OstrelDirectionIn;
+}
+
+bool ostrelAttributeIsAPathDirectionAttr(MlirAttribute attr) {
+  return isa_and_nonnull<PathDirectionAttr>(unwrap(attr));
+}
+
+MlirAttribute ostrelPathDirectionAttrGet(MlirContext ctx,
+                                         OstrelPathDirection value) {
+  std::optional<PathDirection> direction = symbolizePathDirection(value);
+  if (mlirContextIsNull(ctx) || !direction)
+    return {nullptr};
+  return wrap(PathDirectionAttr::get(unwrap(ctx), *direction));
+}
+
+OstrelPathDirection ostrelPathDirectionAttrGetValue(MlirAttribute attr) {
+  auto direction = dyn_cast_or_null<PathDirectionAttr>(unwrap(attr));
+  return direction ? static_cast<OstrelPathDirection>(direction.getValue())
+                   : OstrelPathDirectionParent;
+}
+
+//===----------------------------------------------------------------------===//
+// PathStepAttr
+//===----------------------------------------------------------------------===//
+
+bool ostrelAttributeIsAPathStepAttr(MlirAttribute attr) {
+  return isa_and_nonnull<PathStepAttr>(unwrap(attr));
+}
+
+MlirTypeID ostrelPathStepAttrGetTypeID() {
+  return wrap(PathStepAttr::getTypeID());
+}
+
+MlirAttribute ostrelPathStepAttrGet(MlirContext ctx,
+                                    OstrelPathDirection direction,
+                                    MlirType scopeType, MlirStringRef child) {
+  std::optional<PathDirection> way = symbolizePathDirection(direction);
+  Type type = unwrap(scopeType);
+  // The step's own rules, checked here so that nothing is reported: a
+  // child step names the instance it enters, a parent step none.
+  if (mlirContextIsNull(ctx) || !way || !isa_and_nonnull<ScopeRefType>(type) ||
+      (*way == PathDirection::Child) != (child.length != 0))
+    return {nullptr};
+  MLIRContext *context = unwrap(ctx);
+  context->getOrLoadDialect<OstrelDialect>();
+  FlatSymbolRefAttr childRef;
+  if (child.length != 0)
+    childRef = FlatSymbolRefAttr::get(context, unwrap(child));
+  return wrap(PathStepAttr::get(context, *way, type, childRef));
+}
+
+OstrelPathDirection ostrelPathStepAttrGetDirection(MlirAttribute attr) {
+  auto step = dyn_cast_or_null<PathStepAttr>(unwrap(attr));
+  return step ? static_cast<OstrelPathDirection>(step.getDirection())
+              : OstrelPathDirectionParent;
+}
+
+MlirType ostrelPathStepAttrGetType(MlirAttribute attr) {
+  auto step = dyn_cast_or_null<PathStepAttr>(unwrap(attr));
+  return wrap(step ? step.getType() : Type());
+}
+
+MlirStringRef ostrelPathStepAttrGetChild(MlirAttribute attr) {
+  auto step = dyn_cast_or_null<PathStepAttr>(unwrap(attr));
+  FlatSymbolRefAttr child = step ? step.getChild() : FlatSymbolRefAttr();
+  return child ? wrap(child.getValue()) : mlirStringRefCreate(nullptr, 0);
+}
