@@ -55,3 +55,11 @@ host_cmake = [
     '-DCMAKE_EXE_LINKER_FLAGS="%s"' % config.host_linker_flags,
 ]
 config.substitutions.append(("%host-cmake", " ".join(host_cmake)))
+
+# The shared C API library, loaded by a C program linked against it and by
+# the Python example through ctypes; the interpreter is not instrumented, so
+# only a build without sanitizers can load it.
+config.substitutions.append(("%host-cc", '"%s"' % config.host_c_compiler))
+config.substitutions.append(("%mlir_include_dir", config.mlir_include_dir))
+if not config.ostrel_sanitized:
+    config.available_features.add("shared-capi")
