@@ -1,14 +1,18 @@
 //===- host.cpp - A host tool using the installed ostrel library ----------===//
 //
 // Loads the ostrel dialect into a context, parses and verifies a design
-// file, adds a design built with the C++ builders, verifies the whole
-// module again and prints it.
+// file, adds a design built with the C++ builders (its inner names handed
+// out by an InnerSymbolNamespace), asks a DesignIndex about it, verifies the
+// whole module again and prints it.
 //
 //===----------------------------------------------------------------------===//
 
 #include "ostrel/InitAllDialects.h"
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelOps.h"
+#include "ostrel/OstrelQueries.h"
+
+#include "brell/InnerSymbolNamespace.h"
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
@@ -40,37 +44,56 @@ static void buildHostDesign(ModuleOp module) {
   auto design =
       ostrel::DesignOp::create(builder, loc, builder.getStringAttr("host"));
   builder.setInsertionPointToStart(&design.getBody().emplaceBlock());
+  // Inner names are unique in the whole design: a frontend takes each from
+  // the design's namespace and keeps what the user wrote as display name.
+  brell::InnerSymbolNamespace names(design);
 
-  auto adderSym = brell::InnerSymAttr::get(builder.getStringAttr("Adder"));
-  auto adder = ostrel::ClassOp::create(builder, loc, adderSym,
+  // This builder creates the class body.
+  auto adder = ostrel::ClassOp::create(builder, loc, names.newName("Adder"),
                                        builder.getStringAttr("adder"));
-  builder.setInsertionPointToStart(&adder.getBody().emplaceBlock());
+  builder.setInsertionPointToStart(&adder.getBody().front());
   // The port's reference type, !ostrel.portref<in i32>, is inferred.
-  ostrel::InputPortOp::create(
-      builder, loc, brell::InnerSymAttr::get(builder.getStringAttr("in")),
+  auto in = ostrel::InputPortOp::create(
+      builder, loc, brell::InnerSymAttr::get(names.newName("in")),
       builder.getI32Type(), builder.getStringAttr("in"));
 
   builder.setInsertionPointAfter(adder);
 
-  auto core = ostrel::ContainerOp::create(builder, loc, "Core",
+  auto core = ostrel::ContainerOp::create(builder, loc, names.newName("Core"),
                                           /*isTopLevel=*/true, StringAttr());
   builder.setInsertionPointToStart(&core.getBody().front());
-  auto target =
-      brell::InnerRefAttr::get(design.getSymNameAttr(), adderSym.getSymName());
+  auto target = brell::InnerRefAttr::get(design.getSymNameAttr(),
+                                         adder.getInnerSymAttr().getSymName());
   auto instance = ostrel::InstanceOp::create(
-      builder, loc, brell::InnerSymAttr::get(builder.getStringAttr("adder")),
-      target);
+      builder, loc, brell::InnerSymAttr::get(names.newName("adder")), target);
 
   // The result type is the scope reference naming the instantiated class.
   auto scope = cast<ostrel::ScopeRefType>(instance.getResult().getType());
   llvm::outs() << "instance result: " << scope
                << " (opaque: " << ostrel::isOpaqueScopeRefType(scope) << ")\n";
 
-  // Reaching the port through the instance; verification resolves it.
+  // Reaching the port through the instance: name, type and direction come
+  // from the port.
   auto access = ostrel::GetPortOp::create(
-      builder, loc, instance.getResult(), builder.getStringAttr("in"),
-      builder.getI32Type(), ostrel::Direction::In);
+      builder, loc, instance.getResult(),
+      cast<ostrel::PortOpInterface>(in.getOperation()));
   llvm::outs() << "port access: " << access.getType() << "\n";
+}
+
+/// Asks the index of the design `name` in `module` who instantiates each
+/// unit and who reaches each port.
+static void reportUses(ModuleOp module, StringRef name) {
+  auto design = module.lookupSymbol<ostrel::DesignOp>(name);
+  ostrel::DesignIndex index(design);
+  for (auto unit : design.getBody().getOps<ostrel::ScopeOpInterface>()) {
+    llvm::outs() << "@" << unit.getScopeName().getValue() << ": "
+                 << index.getInstancesOf(unit).size() << " instance(s)\n";
+    for (ostrel::PortOpInterface port : ostrel::getPorts(unit))
+      llvm::outs() << "  port @"
+                   << brell::InnerSymbolTable::getInnerSymbol(port).getValue()
+                   << ": " << index.getPortAccesses(port).size()
+                   << " access(es)\n";
+  }
 }
 
 int main(int argc, char **argv) {
@@ -99,6 +122,7 @@ int main(int argc, char **argv) {
   if (failed(verify(*module)))
     return 1;
   llvm::outs() << "built and verified\n";
+  reportUses(*module, "host");
   module->print(llvm::outs());
   return 0;
 }
