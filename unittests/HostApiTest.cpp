@@ -28,7 +28,7 @@ using namespace vantric::ostrel;
 namespace {
 
 class HostApiTest : public test::OstrelTest {
-protected:
+public:
   HostApiTest() { context.loadDialect<OstrelDialect>(); }
 
   /// The inner names of `range`'s operations, in order.
@@ -38,6 +38,18 @@ protected:
       out.push_back(
           brell::InnerSymbolTable::getInnerSymbol(op.getOperation()).str());
     return out;
+  }
+
+  /// A module holding an empty design `name`; `builder` is left at the
+  /// start of the design's body.
+  static OwningOpRef<ModuleOp> createDesign(OpBuilder &builder,
+                                            StringRef name) {
+    Location loc = builder.getUnknownLoc();
+    OwningOpRef<ModuleOp> module = ModuleOp::create(loc);
+    builder.setInsertionPointToEnd(module->getBody());
+    auto design = DesignOp::create(builder, loc, builder.getStringAttr(name));
+    builder.setInsertionPointToStart(&design.getBody().emplaceBlock());
+    return module;
   }
 
   static std::string print(Operation *op) {
@@ -161,10 +173,8 @@ static OwningOpRef<ModuleOp> buildWideDesign(MLIRContext &context,
                                              unsigned numUnits) {
   OpBuilder builder(&context);
   Location loc = builder.getUnknownLoc();
-  OwningOpRef<ModuleOp> module = ModuleOp::create(loc);
-  builder.setInsertionPointToEnd(module->getBody());
-  auto design = DesignOp::create(builder, loc, builder.getStringAttr("top"));
-  builder.setInsertionPointToStart(&design.getBody().emplaceBlock());
+  OwningOpRef<ModuleOp> module = HostApiTest::createDesign(builder, "top");
+  auto design = cast<DesignOp>(builder.getBlock()->getParentOp());
   brell::InnerSymbolNamespace names(design);
   SmallVector<ClassOp> units;
   SmallVector<InputPortOp> ports;
@@ -215,14 +225,14 @@ TEST_F(HostApiTest, DesignIndexAnswersFromOneWalk) {
   DesignIndex index(design);
 
   for (unsigned i = 0; i < numUnits; ++i) {
-    std::string index_ = std::to_string(i);
-    ScopeOpInterface unit = index.lookupUnit("U" + index_);
+    std::string suffix = std::to_string(i);
+    ScopeOpInterface unit = index.lookupUnit("U" + suffix);
     ASSERT_TRUE(unit) << i;
     ArrayRef<igraph::InstanceOpInterface> instances =
         index.getInstancesOf(unit);
     ASSERT_EQ(instances.size(), 2u) << i;
     auto port = cast<PortOpInterface>(
-        index.lookup(StringAttr::get(&context, "p" + index_)));
+        index.lookup(StringAttr::get(&context, "p" + suffix)));
     ArrayRef<GetPortOp> accesses = index.getPortAccesses(port);
     ASSERT_EQ(accesses.size(), 2u) << i;
     // Each access goes through one of the unit's instances.
@@ -296,10 +306,8 @@ TEST_F(HostApiTest, DesignIndexSkipsWhatDoesNotResolve) {
 TEST_F(HostApiTest, BuildersCreateBodiesAndResolvedAccesses) {
   OpBuilder builder(&context);
   Location loc = builder.getUnknownLoc();
-  OwningOpRef<ModuleOp> module = ModuleOp::create(loc);
-  builder.setInsertionPointToEnd(module->getBody());
-  auto design = DesignOp::create(builder, loc, builder.getStringAttr("d"));
-  builder.setInsertionPointToStart(&design.getBody().emplaceBlock());
+  OwningOpRef<ModuleOp> module = createDesign(builder, "d");
+  auto design = cast<DesignOp>(builder.getBlock()->getParentOp());
   brell::InnerSymbolNamespace names(design);
   Type i1 = builder.getI1Type(), i32 = builder.getI32Type();
 

@@ -24,21 +24,35 @@ static_assert(static_cast<int>(OstrelPathDirectionChild) ==
 // DirectionAttr and PathDirectionAttr
 //===----------------------------------------------------------------------===//
 
+/// The attribute form of the C enumerator `value`, or null when the context
+/// is null or `value` is outside the enumeration.
+template <typename AttrT, typename CEnum, typename Symbolize>
+static MlirAttribute getEnumAttr(MlirContext ctx, CEnum value,
+                                 Symbolize symbolize) {
+  auto enumerator = symbolize(value);
+  if (mlirContextIsNull(ctx) || !enumerator)
+    return {nullptr};
+  return wrap(AttrT::get(unwrap(ctx), *enumerator));
+}
+
+/// The C enumerator `attr` holds; `fallback` for anything else.
+template <typename AttrT, typename CEnum>
+static CEnum getEnumValue(MlirAttribute attr, CEnum fallback) {
+  auto enumAttr = dyn_cast_or_null<AttrT>(unwrap(attr));
+  return enumAttr ? static_cast<CEnum>(enumAttr.getValue()) : fallback;
+}
+
 bool ostrelAttributeIsADirectionAttr(MlirAttribute attr) {
   return isa_and_nonnull<DirectionAttr>(unwrap(attr));
 }
 
 MlirAttribute ostrelDirectionAttrGet(MlirContext ctx, OstrelDirection value) {
-  std::optional<Direction> direction = symbolizeDirection(value);
-  if (mlirContextIsNull(ctx) || !direction)
-    return {nullptr};
-  return wrap(DirectionAttr::get(unwrap(ctx), *direction));
+  return getEnumAttr<DirectionAttr>(
+      ctx, value, [](uint32_t v) { return symbolizeDirection(v); });
 }
 
 OstrelDirection ostrelDirectionAttrGetValue(MlirAttribute attr) {
-  auto direction = dyn_cast_or_null<DirectionAttr>(unwrap(attr));
-  return direction ? static_cast<OstrelDirection>(direction.getValue())
-                   : OstrelDirectionIn;
+  return getEnumValue<DirectionAttr>(attr, OstrelDirectionIn);
 }
 
 bool ostrelAttributeIsAPathDirectionAttr(MlirAttribute attr) {
@@ -47,16 +61,12 @@ bool ostrelAttributeIsAPathDirectionAttr(MlirAttribute attr) {
 
 MlirAttribute ostrelPathDirectionAttrGet(MlirContext ctx,
                                          OstrelPathDirection value) {
-  std::optional<PathDirection> direction = symbolizePathDirection(value);
-  if (mlirContextIsNull(ctx) || !direction)
-    return {nullptr};
-  return wrap(PathDirectionAttr::get(unwrap(ctx), *direction));
+  return getEnumAttr<PathDirectionAttr>(
+      ctx, value, [](uint32_t v) { return symbolizePathDirection(v); });
 }
 
 OstrelPathDirection ostrelPathDirectionAttrGetValue(MlirAttribute attr) {
-  auto direction = dyn_cast_or_null<PathDirectionAttr>(unwrap(attr));
-  return direction ? static_cast<OstrelPathDirection>(direction.getValue())
-                   : OstrelPathDirectionParent;
+  return getEnumValue<PathDirectionAttr>(attr, OstrelPathDirectionParent);
 }
 
 //===----------------------------------------------------------------------===//
