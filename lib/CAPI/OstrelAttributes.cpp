@@ -2,6 +2,8 @@
 
 #include "ostrel-c/OstrelAttributes.h"
 
+#include "CEnumValue.h"
+
 #include "ostrel/OstrelAttributes.h"
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelTypes.h"
@@ -27,9 +29,9 @@ static_assert(static_cast<int>(OstrelPathDirectionChild) ==
 /// The attribute form of the C enumerator `value`, or null when the context
 /// is null or `value` is outside the enumeration.
 template <typename AttrT, typename CEnum, typename Symbolize>
-static MlirAttribute getEnumAttr(MlirContext ctx, CEnum value,
+static MlirAttribute getEnumAttr(MlirContext ctx, const CEnum &value,
                                  Symbolize symbolize) {
-  auto enumerator = symbolize(value);
+  auto enumerator = symbolize(capi::getCEnumValue(value));
   if (mlirContextIsNull(ctx) || !enumerator)
     return {nullptr};
   return wrap(AttrT::get(unwrap(ctx), *enumerator));
@@ -84,7 +86,8 @@ MlirTypeID ostrelPathStepAttrGetTypeID() {
 MlirAttribute ostrelPathStepAttrGet(MlirContext ctx,
                                     OstrelPathDirection direction,
                                     MlirType scopeType, MlirStringRef child) {
-  std::optional<PathDirection> way = symbolizePathDirection(direction);
+  std::optional<PathDirection> way =
+      symbolizePathDirection(capi::getCEnumValue(direction));
   Type type = unwrap(scopeType);
   // The step's own rules, checked here so that nothing is reported: a
   // child step names the instance it enters, a parent step none.

@@ -2,6 +2,8 @@
 
 #include "ostrel-c/OstrelTypes.h"
 
+#include "CEnumValue.h"
+
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelTypes.h"
 
@@ -41,10 +43,11 @@ MlirTypeID ostrelPortRefTypeGetTypeID() {
 
 MlirType ostrelPortRefTypeGet(MlirType portType, OstrelDirection direction) {
   Type type = unwrap(portType);
-  if (!type || !symbolizeDirection(direction))
+  std::optional<Direction> value =
+      symbolizeDirection(capi::getCEnumValue(direction));
+  if (!type || !value)
     return {nullptr};
-  return wrap(PortRefType::get(withOstrel(type.getContext()), type,
-                               static_cast<Direction>(direction)));
+  return wrap(PortRefType::get(withOstrel(type.getContext()), type, *value));
 }
 
 MlirType ostrelPortRefTypeGetPortType(MlirType type) {
