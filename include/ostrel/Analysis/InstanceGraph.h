@@ -1,4 +1,5 @@
-//===- InstanceGraph.h - Classes, containers and their instances -*- C++ -*-===//
+//===- InstanceGraph.h - Classes, containers and their instances -*- C++
+//-*-===//
 //
 // The instance graph of one design: a node per class and container (those
 // nested in classes too) and an edge per `ostrel.instance` and
@@ -106,7 +107,8 @@ public:
   InstanceGraphNode *lookup(brell::InnerRefAttr ref) const;
 
   /// The instances of `node`, in text order.
-  llvm::ArrayRef<InstanceRecord *> getInstancesOf(InstanceGraphNode *node) const {
+  llvm::ArrayRef<InstanceRecord *>
+  getInstancesOf(InstanceGraphNode *node) const {
     return node->getUses();
   }
   /// The units holding an instance of `node`, each once, in the order of

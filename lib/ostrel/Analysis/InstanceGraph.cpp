@@ -130,8 +130,7 @@ SmallVector<SmallVector<InstanceGraphNode *>> InstanceGraph::getSCCs() const {
   return sccs;
 }
 
-SmallVector<SmallVector<InstanceGraphNode *>>
-InstanceGraph::getCycles() const {
+SmallVector<SmallVector<InstanceGraphNode *>> InstanceGraph::getCycles() const {
   SmallVector<SmallVector<InstanceGraphNode *>> cycles;
   for (auto it = llvm::scc_begin(this); !it.isAtEnd(); ++it) {
     if ((*it).front() == &entry)

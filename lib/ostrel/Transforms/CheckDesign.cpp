@@ -154,9 +154,8 @@ void DesignChecker::checkCycles() {
     std::string text;
     llvm::raw_string_ostream os(text);
     llvm::interleave(
-        cycle, os, [&](InstanceGraphNode *node) {
-          os << atName(node->getInnerName());
-        },
+        cycle, os,
+        [&](InstanceGraphNode *node) { os << atName(node->getInnerName()); },
         " -> ");
     error(record->getInstance()) << "instantiation cycle: " << text;
   }
@@ -199,8 +198,7 @@ void DesignChecker::checkPaths() {
           step.getChild()) {
         StringAttr child = step.getChild().getAttr();
         InstanceRecord *record = instanceIn.lookup({current, child});
-        brell::InnerRefAttr target =
-            record ? record->getTargetName() : nullptr;
+        brell::InnerRefAttr target = record ? record->getTargetName() : nullptr;
         if (!record) {
           error(path) << "path step #" << index << ": " << atName(child)
                       << " is not an instance in "
@@ -308,9 +306,8 @@ void DesignChecker::checkDrivers() {
       declDrivers[def].push_back(write);
     } else if (auto input = dyn_cast<InputPortOp>(def)) {
       if (def->getParentOp() == write->getParentOp())
-        write->emitWarning()
-            << "input port " << atName(getInnerNameOf(input))
-            << " is driven from inside its own scope";
+        write->emitWarning() << "input port " << atName(getInnerNameOf(input))
+                             << " is driven from inside its own scope";
     } else if (auto getPort = dyn_cast<GetPortOp>(def)) {
       Operation *instance = getPort.getScope().getDefiningOp();
       FlatSymbolRefAttr portName = getPort.getPortSymbolAttr();
@@ -371,8 +368,7 @@ void DesignChecker::checkUndrivenOutputs() {
     StringAttr name = getInnerNameOf(port);
     if (writtenByName.contains({unit, name}))
       continue;
-    port->emitWarning() << "output port " << atName(name)
-                        << " is never driven";
+    port->emitWarning() << "output port " << atName(name) << " is never driven";
   }
 }
 
@@ -382,9 +378,8 @@ void DesignChecker::checkUndrivenOutputs() {
 
 void DesignChecker::checkUnusedUnits() {
   for (InstanceGraphNode *node : findUnusedUnits(graph))
-    node->getUnit()->emitWarning()
-        << atName(node->getInnerName())
-        << " is not used by any top-level container";
+    node->getUnit()->emitWarning() << atName(node->getInnerName())
+                                   << " is not used by any top-level container";
 }
 
 //===----------------------------------------------------------------------===//

@@ -218,9 +218,8 @@ LogicalResult HierarchyWriter::write(Operation *root) {
 
 void HierarchyWriter::writeDesign(const InstanceGraph &graph) {
   StringRef name = graph.getDesign().getSymName();
-  bool any = llvm::any_of(graph.getNodes(), [&](InstanceGraphNode *node) {
-    return isDrawn(node);
-  });
+  bool any = llvm::any_of(
+      graph.getNodes(), [&](InstanceGraphNode *node) { return isDrawn(node); });
   // With a selection, designs outside it are left out.
   if (!any && !selection.all)
     return;
@@ -299,11 +298,11 @@ void HierarchyWriter::writeEdges(const InstanceGraph &graph) {
     std::string target =
         getNodeId(targetDesign, targetName.getName().getValue());
     if (!getTargetNode(record) && !nodes.contains(target))
-      addExtraNode(target,
-                   ("missing @" + targetDesign + "::@" +
-                    targetName.getName().getValue())
-                       .str(),
-                   "dashed");
+      addExtraNode(
+          target,
+          ("missing @" + targetDesign + "::@" + targetName.getName().getValue())
+              .str(),
+          "dashed");
     // Node IDs hold no NUL, so it separates the two ends.
     auto [it, inserted] =
         edgeIndex.try_emplace(source + '\0' + target, edges.size());
