@@ -9,12 +9,15 @@
 #include "ostrel/InitAllDialects.h"
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelOps.h"
+#include "ostrel/Passes.h"
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
+#include "mlir/Pass/PassManager.h"
+#include "mlir/Pass/PassRegistry.h"
 
 #include "llvm/Support/raw_ostream.h"
 
@@ -73,6 +76,18 @@ static void buildHostDesign(ModuleOp module) {
   llvm::outs() << "port access: " << access.getType() << "\n";
 }
 
+/// Runs the library's design checks on every design of `module`, through a
+/// pipeline parsed from text as a driver would: the passes are known by name
+/// once registered. Findings go to the context's diagnostics (stderr).
+static LogicalResult checkDesigns(ModuleOp module) {
+  ostrel::registerOstrelPasses();
+  PassManager pm(module.getContext());
+  if (failed(
+          parsePassPipeline("builtin.module(ostrel.design(ostrel-check))", pm)))
+    return failure();
+  return pm.run(module);
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     llvm::errs() << "usage: " << argv[0] << " <design.mlir>\n";
@@ -100,5 +115,8 @@ int main(int argc, char **argv) {
     return 1;
   llvm::outs() << "built and verified\n";
   module->print(llvm::outs());
+  llvm::outs() << "ostrel-check: "
+               << (succeeded(checkDesigns(*module)) ? "passed" : "failed")
+               << "\n";
   return 0;
 }
