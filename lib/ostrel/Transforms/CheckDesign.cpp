@@ -58,9 +58,16 @@ private:
   /// The nearest class or container enclosing `op`, or null.
   InstanceGraphNode *getEnclosingUnit(Operation *op) const;
 
+  // Findings are reported at the operation's location, without the copy of
+  // the operation that Operation::emitError attaches by default: printing
+  // it costs the size of the enclosing unit, which made a run with many
+  // findings in one wide unit quadratic.
   InFlightDiagnostic error(Operation *op) {
     hadError = true;
-    return op->emitError();
+    return mlir::emitError(op->getLoc());
+  }
+  static InFlightDiagnostic warning(Operation *op) {
+    return mlir::emitWarning(op->getLoc());
   }
 
   DesignOp design;
@@ -306,8 +313,8 @@ void DesignChecker::checkDrivers() {
       declDrivers[def].push_back(write);
     } else if (auto input = dyn_cast<InputPortOp>(def)) {
       if (def->getParentOp() == write->getParentOp())
-        write->emitWarning() << "input port " << atName(getInnerNameOf(input))
-                             << " is driven from inside its own scope";
+        warning(write) << "input port " << atName(getInnerNameOf(input))
+                       << " is driven from inside its own scope";
     } else if (auto getPort = dyn_cast<GetPortOp>(def)) {
       Operation *instance = getPort.getScope().getDefiningOp();
       FlatSymbolRefAttr portName = getPort.getPortSymbolAttr();
@@ -368,7 +375,7 @@ void DesignChecker::checkUndrivenOutputs() {
     StringAttr name = getInnerNameOf(port);
     if (writtenByName.contains({unit, name}))
       continue;
-    port->emitWarning() << "output port " << atName(name) << " is never driven";
+    warning(port) << "output port " << atName(name) << " is never driven";
   }
 }
 
@@ -378,8 +385,8 @@ void DesignChecker::checkUndrivenOutputs() {
 
 void DesignChecker::checkUnusedUnits() {
   for (InstanceGraphNode *node : findUnusedUnits(graph))
-    node->getUnit()->emitWarning() << atName(node->getInnerName())
-                                   << " is not used by any top-level container";
+    warning(node->getUnit()) << atName(node->getInnerName())
+                             << " is not used by any top-level container";
 }
 
 //===----------------------------------------------------------------------===//
