@@ -23,6 +23,9 @@ namespace vantric::ostrel {
 
 class InstanceGraphNode;
 
+/// The inner name `op` defines, or null.
+mlir::StringAttr getInnerNameOf(mlir::Operation *op);
+
 /// One instance: an edge from the unit holding it to the unit it names.
 class InstanceRecord {
 public:

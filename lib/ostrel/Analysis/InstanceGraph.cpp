@@ -10,8 +10,7 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
-/// The inner name of `op`, or null.
-static StringAttr getInnerNameOf(Operation *op) {
+StringAttr vantric::ostrel::getInnerNameOf(Operation *op) {
   auto symOp = dyn_cast_or_null<brell::InnerSymbolOpInterface>(op);
   return symOp ? symOp.getInnerNameAttr() : StringAttr();
 }
@@ -131,12 +130,10 @@ SmallVector<SmallVector<InstanceGraphNode *>> InstanceGraph::getSCCs() const {
 }
 
 SmallVector<SmallVector<InstanceGraphNode *>> InstanceGraph::getCycles() const {
-  SmallVector<SmallVector<InstanceGraphNode *>> cycles;
-  for (auto it = llvm::scc_begin(this); !it.isAtEnd(); ++it) {
-    if ((*it).front() == &entry)
-      continue;
-    if (it.hasCycle())
-      cycles.emplace_back((*it).begin(), (*it).end());
-  }
+  SmallVector<SmallVector<InstanceGraphNode *>> cycles = getSCCs();
+  llvm::erase_if(cycles, [](const SmallVector<InstanceGraphNode *> &scc) {
+    return scc.size() == 1 &&
+           !llvm::is_contained(scc.front()->getChildren(), scc.front());
+  });
   return cycles;
 }

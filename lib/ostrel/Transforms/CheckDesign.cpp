@@ -26,12 +26,6 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
-/// The inner name of `op`, or null.
-static StringAttr getInnerNameOf(Operation *op) {
-  auto symOp = dyn_cast_or_null<brell::InnerSymbolOpInterface>(op);
-  return symOp ? symOp.getInnerNameAttr() : StringAttr();
-}
-
 /// `@name` for a diagnostic.
 static std::string atName(StringAttr name) {
   return ("@" + (name ? name.getValue() : StringRef())).str();
