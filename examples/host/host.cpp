@@ -11,6 +11,7 @@
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelOps.h"
 #include "ostrel/OstrelQueries.h"
+#include "ostrel/Passes.h"
 
 #include "brell/InnerSymbolNamespace.h"
 
@@ -19,6 +20,8 @@
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
+#include "mlir/Pass/PassManager.h"
+#include "mlir/Pass/PassRegistry.h"
 
 #include "llvm/Support/raw_ostream.h"
 
@@ -96,6 +99,18 @@ static void reportUses(ModuleOp module, StringRef name) {
   }
 }
 
+/// Runs the library's design checks on every design of `module`, through a
+/// pipeline parsed from text as a driver would: the passes are known by name
+/// once registered. Findings go to the context's diagnostics (stderr).
+static LogicalResult checkDesigns(ModuleOp module) {
+  ostrel::registerOstrelPasses();
+  PassManager pm(module.getContext());
+  if (failed(
+          parsePassPipeline("builtin.module(ostrel.design(ostrel-check))", pm)))
+    return failure();
+  return pm.run(module);
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     llvm::errs() << "usage: " << argv[0] << " <design.mlir>\n";
@@ -124,5 +139,8 @@ int main(int argc, char **argv) {
   llvm::outs() << "built and verified\n";
   reportUses(*module, "host");
   module->print(llvm::outs());
+  llvm::outs() << "ostrel-check: "
+               << (succeeded(checkDesigns(*module)) ? "passed" : "failed")
+               << "\n";
   return 0;
 }

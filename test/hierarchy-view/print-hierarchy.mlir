@@ -3,7 +3,8 @@
 
 // Classes and containers are record nodes headed by their declaration; each
 // instance is an edge from the unit holding it, labelled with its name. Two
-// instances of one class are two edges.
+// instances of one class in one unit are one edge, labelled with their
+// count.
 
 // CHECK-LABEL: digraph "ostrel" {
 // CHECK-NEXT:    node [shape=record];
@@ -14,8 +15,7 @@
 // CHECK-NEXT:      "top::Stage" [label="{class @Stage}"];
 // CHECK-NEXT:      "top::Core" [label="{container \"core\" @Core top_level}", style=bold];
 // CHECK-NEXT:    }
-// CHECK-NEXT:    "top::Stage" -> "top::Adder" [label="lo"];
-// CHECK-NEXT:    "top::Stage" -> "top::Adder" [label="hi"];
+// CHECK-NEXT:    "top::Stage" -> "top::Adder" [label="2 instances"];
 // CHECK-NEXT:    "top::Stage" -> "top::Regs" [label="regs"];
 // CHECK-NEXT:    "top::Core" -> "top::Stage" [label="stage"];
 // CHECK-NEXT:  }

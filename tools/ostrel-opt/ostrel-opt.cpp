@@ -5,8 +5,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "HierarchyDot.h"
 #include "ostrel/InitAllDialects.h"
+#include "ostrel/Passes.h"
 
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/Tools/mlir-opt/MlirOptMain.h"
@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
   mlir::registerCanonicalizerPass();
   mlir::registerCSEPass();
   mlir::registerSymbolDCEPass();
-  vantric::ostrel::registerPrintHierarchyPass();
+  vantric::ostrel::registerOstrelPasses();
 
   mlir::DialectRegistry registry;
   vantric::ostrel::registerOstrelDialects(registry);

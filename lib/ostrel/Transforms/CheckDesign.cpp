@@ -1,0 +1,400 @@
+//===- CheckDesign.cpp - Findings the verifier leaves to the user ---------===//
+//
+// `ostrel-check` reports what verifies but is no design to build:
+// instantiation cycles, paths that leave the instance hierarchy, calls that
+// do not match their method, ports and wires with several drivers or none,
+// and units nothing uses. Each check reads tables filled by one walk over
+// the design and the instance graph, so the pass stays linear in the size
+// of the design.
+//
+//===----------------------------------------------------------------------===//
+
+#include "UnusedUnits.h"
+
+#include "ostrel/Analysis/InstanceGraph.h"
+#include "ostrel/Passes.h"
+
+#include "llvm/ADT/DenseSet.h"
+#include "llvm/ADT/MapVector.h"
+
+namespace vantric::ostrel {
+#define GEN_PASS_DEF_CHECKDESIGN
+#include "ostrel/Passes.h.inc"
+} // namespace vantric::ostrel
+
+using namespace mlir;
+using namespace vantric;
+using namespace vantric::ostrel;
+
+/// `@name` for a diagnostic.
+static std::string atName(StringAttr name) {
+  return ("@" + (name ? name.getValue() : StringRef())).str();
+}
+
+namespace {
+class DesignChecker {
+public:
+  DesignChecker(DesignOp design, const InstanceGraph &graph)
+      : design(design), graph(graph) {}
+
+  /// Reports every finding; returns whether one of them was an error.
+  bool run();
+
+private:
+  void collect();
+  void checkCycles();
+  void checkPaths();
+  void checkCalls();
+  void checkDrivers();
+  void checkUndrivenOutputs();
+  void checkUnusedUnits();
+
+  /// The nearest class or container enclosing `op`, or null.
+  InstanceGraphNode *getEnclosingUnit(Operation *op) const;
+
+  // Findings are reported at the operation's location, without the copy of
+  // the operation that Operation::emitError attaches by default: printing
+  // it costs the size of the enclosing unit, which made a run with many
+  // findings in one wide unit quadratic.
+  InFlightDiagnostic error(Operation *op) {
+    hadError = true;
+    return mlir::emitError(op->getLoc());
+  }
+  static InFlightDiagnostic warning(Operation *op) {
+    return mlir::emitWarning(op->getLoc());
+  }
+
+  DesignOp design;
+  const InstanceGraph &graph;
+  bool hadError = false;
+
+  // Filled by `collect`, in text order.
+  DenseMap<StringAttr, Operation *> definitions;
+  SmallVector<PathOp> paths;
+  SmallVector<CallOp> calls;
+  SmallVector<PortWriteOp> writes;
+  SmallVector<OutputPortOp> outputPorts;
+};
+} // namespace
+
+bool DesignChecker::run() {
+  collect();
+  checkCycles();
+  checkPaths();
+  checkCalls();
+  checkDrivers();
+  checkUndrivenOutputs();
+  checkUnusedUnits();
+  return hadError;
+}
+
+void DesignChecker::collect() {
+  design->walk([&](Operation *op) {
+    if (StringAttr name = getInnerNameOf(op))
+      definitions.try_emplace(name, op);
+    if (auto path = dyn_cast<PathOp>(op))
+      paths.push_back(path);
+    else if (auto call = dyn_cast<CallOp>(op))
+      calls.push_back(call);
+    else if (auto write = dyn_cast<PortWriteOp>(op))
+      writes.push_back(write);
+    else if (auto port = dyn_cast<OutputPortOp>(op))
+      outputPorts.push_back(port);
+  });
+}
+
+InstanceGraphNode *DesignChecker::getEnclosingUnit(Operation *op) const {
+  for (Operation *up = op->getParentOp(); up && up != design;
+       up = up->getParentOp())
+    if (InstanceGraphNode *node = graph.lookup(up))
+      return node;
+  return nullptr;
+}
+
+//===----------------------------------------------------------------------===//
+// Instantiation cycles
+//===----------------------------------------------------------------------===//
+
+void DesignChecker::checkCycles() {
+  // Per cycle, the first instance in text order that is one of its edges,
+  // and the units from its target back to the unit holding it.
+  SmallVector<std::pair<InstanceRecord *, SmallVector<InstanceGraphNode *>>>
+      findings;
+  for (const auto &scc : graph.getCycles()) {
+    DenseSet<InstanceGraphNode *> members(scc.begin(), scc.end());
+    InstanceRecord *first = nullptr;
+    for (InstanceGraphNode *node : scc)
+      for (InstanceRecord *record : node->getInstances())
+        if (record->getTarget() && members.contains(record->getTarget()) &&
+            (!first || record->getIndex() < first->getIndex()))
+          first = record;
+    if (!first)
+      continue;
+    // A breadth-first search inside the component gives a shortest way
+    // back, with a queue rather than recursion.
+    InstanceGraphNode *from = first->getParent();
+    DenseMap<InstanceGraphNode *, InstanceGraphNode *> cameFrom;
+    SmallVector<InstanceGraphNode *> queue{first->getTarget()};
+    cameFrom[first->getTarget()] = nullptr;
+    for (size_t i = 0; i < queue.size() && !cameFrom.count(from); ++i)
+      for (InstanceGraphNode *child : queue[i]->getChildren())
+        if (members.contains(child) &&
+            cameFrom.try_emplace(child, queue[i]).second)
+          queue.push_back(child);
+    SmallVector<InstanceGraphNode *> cycle;
+    for (InstanceGraphNode *node = from; node; node = cameFrom.lookup(node))
+      cycle.push_back(node);
+    cycle.push_back(from);
+    std::reverse(cycle.begin(), cycle.end());
+    findings.emplace_back(first, std::move(cycle));
+  }
+  llvm::sort(findings, [](const auto &a, const auto &b) {
+    return a.first->getIndex() < b.first->getIndex();
+  });
+  for (auto &[record, cycle] : findings) {
+    std::string text;
+    llvm::raw_string_ostream os(text);
+    llvm::interleave(
+        cycle, os,
+        [&](InstanceGraphNode *node) { os << atName(node->getInnerName()); },
+        " -> ");
+    error(record->getInstance()) << "instantiation cycle: " << text;
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Paths
+//===----------------------------------------------------------------------===//
+
+void DesignChecker::checkPaths() {
+  if (paths.empty())
+    return;
+  // The instance of each name in each unit, and which units hold an
+  // instance of which, so that a step costs a lookup.
+  DenseMap<std::pair<InstanceGraphNode *, StringAttr>, InstanceRecord *>
+      instanceIn;
+  DenseSet<std::pair<InstanceGraphNode *, InstanceGraphNode *>> holds;
+  for (InstanceRecord *record : graph.getInstances()) {
+    instanceIn.try_emplace({record->getParent(), record->getInstanceName()},
+                           record);
+    if (record->getTarget())
+      holds.insert({record->getParent(), record->getTarget()});
+  }
+
+  for (PathOp path : paths) {
+    ArrayAttr steps = path.getPathAttr();
+    if (!steps)
+      continue;
+    // The current unit; null once it is unknown.
+    InstanceGraphNode *current = getEnclosingUnit(path);
+    for (auto [index, attr] : llvm::enumerate(steps)) {
+      auto step = dyn_cast<PathStepAttr>(attr);
+      if (!step)
+        break;
+      auto type = dyn_cast<ScopeRefType>(step.getType());
+      brell::InnerRefAttr ref = type ? type.getScopeRef() : nullptr;
+      InstanceGraphNode *named = graph.lookup(ref);
+      bool found = false;
+      if (current && step.getDirection() == PathDirection::Child &&
+          step.getChild()) {
+        StringAttr child = step.getChild().getAttr();
+        InstanceRecord *record = instanceIn.lookup({current, child});
+        brell::InnerRefAttr target = record ? record->getTargetName() : nullptr;
+        if (!record) {
+          error(path) << "path step #" << index << ": " << atName(child)
+                      << " is not an instance in "
+                      << atName(current->getInnerName());
+          found = true;
+        } else if (ref && target && target != ref) {
+          error(path) << "path step #" << index << ": " << atName(child)
+                      << " is an instance of " << atName(target.getName())
+                      << ", not of " << atName(ref.getName());
+          found = true;
+        }
+      } else if (current && named &&
+                 step.getDirection() == PathDirection::Parent &&
+                 !holds.contains({named, current})) {
+        error(path) << "path step #" << index << ": "
+                    << atName(named->getInnerName()) << " holds no instance of "
+                    << atName(current->getInnerName());
+        found = true;
+      }
+      if (found)
+        break;
+      current = named;
+    }
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Calls
+//===----------------------------------------------------------------------===//
+
+void DesignChecker::checkCalls() {
+  for (CallOp call : calls) {
+    brell::InnerRefAttr callee = call.getCalleeAttr();
+    if (!callee || callee.getModuleRef() != design.getSymNameAttr())
+      continue;
+    auto method =
+        dyn_cast_or_null<MethodOp>(definitions.lookup(callee.getName()));
+    if (!method)
+      continue;
+    TypeAttr typeAttr = method.getFunctionTypeAttr();
+    auto type =
+        typeAttr ? dyn_cast<FunctionType>(typeAttr.getValue()) : FunctionType();
+    if (!type)
+      continue;
+    std::string name = atName(callee.getName());
+    // Types go into the diagnostic as types, which quotes them.
+    TypeRange operands = call->getOperandTypes();
+    TypeRange results = call->getResultTypes();
+    if (operands.size() != type.getNumInputs()) {
+      error(call) << "call to " << name << " passes " << operands.size()
+                  << " operands, but the method takes " << type.getNumInputs();
+      continue;
+    }
+    auto operandMismatch = llvm::mismatch(operands, type.getInputs());
+    if (operandMismatch.first != operands.end()) {
+      error(call) << "call to " << name << ": operand #"
+                  << (operandMismatch.first - operands.begin()) << " is "
+                  << *operandMismatch.first << ", but the method takes "
+                  << *operandMismatch.second;
+      continue;
+    }
+    if (results.size() != type.getNumResults()) {
+      error(call) << "call to " << name << " expects " << results.size()
+                  << " results, but the method returns "
+                  << type.getNumResults();
+      continue;
+    }
+    auto resultMismatch = llvm::mismatch(results, type.getResults());
+    if (resultMismatch.first != results.end())
+      error(call) << "call to " << name << ": result #"
+                  << (resultMismatch.first - results.begin()) << " is "
+                  << *resultMismatch.first << ", but the method returns "
+                  << *resultMismatch.second;
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Drivers
+//===----------------------------------------------------------------------===//
+
+/// A write directly in a class or container body; writes in methods and
+/// static blocks are procedural.
+static bool isStructural(PortWriteOp write) {
+  return isa_and_nonnull<ClassOp, ContainerOp>(write->getParentOp());
+}
+
+void DesignChecker::checkDrivers() {
+  // Output ports and input wires with the structural writes of their own
+  // scope through their own reference.
+  llvm::MapVector<Operation *, SmallVector<PortWriteOp, 2>> declDrivers;
+  // Ports of instances, as (instance, port name), with the structural
+  // writes of the instantiating scope through `ostrel.get_port`.
+  llvm::MapVector<std::pair<Operation *, StringAttr>,
+                  SmallVector<PortWriteOp, 2>>
+      instanceDrivers;
+  for (PortWriteOp write : writes) {
+    if (!isStructural(write))
+      continue;
+    Operation *def = write.getPort().getDefiningOp();
+    if (!def)
+      continue;
+    if (isa<OutputPortOp, InputWireOp>(def) &&
+        def->getParentOp() == write->getParentOp() &&
+        write.getPort() == def->getResult(0)) {
+      declDrivers[def].push_back(write);
+    } else if (auto input = dyn_cast<InputPortOp>(def)) {
+      if (def->getParentOp() == write->getParentOp())
+        warning(write) << "input port " << atName(getInnerNameOf(input))
+                       << " is driven from inside its own scope";
+    } else if (auto getPort = dyn_cast<GetPortOp>(def)) {
+      Operation *instance = getPort.getScope().getDefiningOp();
+      FlatSymbolRefAttr portName = getPort.getPortSymbolAttr();
+      if (isa_and_nonnull<InstanceOp, ContainerInstanceOp>(instance) &&
+          portName && instance->getParentOp() == write->getParentOp())
+        instanceDrivers[{instance, portName.getAttr()}].push_back(write);
+    }
+  }
+
+  auto attachDrivers = [](InFlightDiagnostic &diag,
+                          ArrayRef<PortWriteOp> drivers) {
+    for (PortWriteOp write : drivers)
+      diag.attachNote(write.getLoc()) << "driven here";
+  };
+  for (auto &[decl, drivers] : declDrivers) {
+    if (drivers.size() < 2)
+      continue;
+    InFlightDiagnostic diag = error(decl);
+    diag << (isa<OutputPortOp>(decl) ? "output port " : "wire ")
+         << atName(getInnerNameOf(decl)) << " has " << drivers.size()
+         << " drivers";
+    attachDrivers(diag, drivers);
+  }
+  for (auto &[key, drivers] : instanceDrivers) {
+    if (drivers.size() < 2)
+      continue;
+    auto [instance, portName] = key;
+    InFlightDiagnostic diag = error(instance);
+    diag << "input port " << atName(portName) << " of instance "
+         << atName(getInnerNameOf(instance)) << " has " << drivers.size()
+         << " drivers";
+    attachDrivers(diag, drivers);
+  }
+}
+
+void DesignChecker::checkUndrivenOutputs() {
+  // What the writes of the whole design drive: references written directly,
+  // and (unit, port) pairs written through a scope reference naming the
+  // unit, whatever produced that reference.
+  DenseSet<Value> writtenRefs;
+  DenseSet<std::pair<StringAttr, StringAttr>> writtenByName;
+  for (PortWriteOp write : writes) {
+    Value port = write.getPort();
+    writtenRefs.insert(port);
+    auto getPort = port.getDefiningOp<GetPortOp>();
+    if (!getPort || !getPort.getPortSymbolAttr())
+      continue;
+    auto scopeType = dyn_cast<ScopeRefType>(getPort.getScope().getType());
+    brell::InnerRefAttr scope = scopeType ? scopeType.getScopeRef() : nullptr;
+    if (scope && scope.getModuleRef() == design.getSymNameAttr())
+      writtenByName.insert(
+          {scope.getName(), getPort.getPortSymbolAttr().getAttr()});
+  }
+  for (OutputPortOp port : outputPorts) {
+    if (port->getNumResults() && writtenRefs.contains(port.getPort()))
+      continue;
+    StringAttr unit = getInnerNameOf(port->getParentOp());
+    StringAttr name = getInnerNameOf(port);
+    if (writtenByName.contains({unit, name}))
+      continue;
+    warning(port) << "output port " << atName(name) << " is never driven";
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Unused units
+//===----------------------------------------------------------------------===//
+
+void DesignChecker::checkUnusedUnits() {
+  for (InstanceGraphNode *node : findUnusedUnits(graph))
+    warning(node->getUnit()) << atName(node->getInnerName())
+                             << " is not used by any top-level container";
+}
+
+//===----------------------------------------------------------------------===//
+// Pass
+//===----------------------------------------------------------------------===//
+
+namespace {
+struct CheckDesignPass
+    : public vantric::ostrel::impl::CheckDesignBase<CheckDesignPass> {
+  void runOnOperation() override {
+    auto &graph = getAnalysis<InstanceGraph>();
+    if (DesignChecker(getOperation(), graph).run())
+      signalPassFailure();
+    markAllAnalysesPreserved();
+  }
+};
+} // namespace

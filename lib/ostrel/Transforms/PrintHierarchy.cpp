@@ -1,0 +1,342 @@
+//===- PrintHierarchy.cpp - Instance hierarchy as Graphviz DOT ------------===//
+//
+// Units (classes and containers, the nodes of each design's instance graph)
+// become record nodes listing their ports; instances become edges from the
+// unit holding them to the unit they instantiate, one edge per pair of
+// units. Each design is a cluster of one graph, so that instances reaching
+// into another design are drawn as well.
+//
+//===----------------------------------------------------------------------===//
+
+#include "ostrel/Analysis/InstanceGraph.h"
+#include "ostrel/Passes.h"
+
+#include "mlir/Support/FileUtilities.h"
+
+#include "llvm/ADT/StringMap.h"
+#include "llvm/ADT/StringSet.h"
+#include "llvm/Support/GraphWriter.h"
+#include "llvm/Support/ToolOutputFile.h"
+
+namespace vantric::ostrel {
+#define GEN_PASS_DEF_PRINTHIERARCHY
+#include "ostrel/Passes.h.inc"
+} // namespace vantric::ostrel
+
+using namespace mlir;
+using namespace vantric;
+using namespace vantric::ostrel;
+
+/// `text` as the body of a double-quoted DOT string.
+static std::string escapeString(StringRef text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '"' || c == '\\')
+      escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+/// `text` as a field of a record label, where braces, bars and angle
+/// brackets are structure.
+static std::string escapeRecordField(StringRef text) {
+  return llvm::DOT::EscapeString(text.str());
+}
+
+/// `value` printed to a string.
+template <typename T> static std::string printToString(T value) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  os << value;
+  return text;
+}
+
+/// The node ID of a unit: the design and the unit's inner name.
+static std::string getNodeId(StringRef design, StringRef unit) {
+  return (design + "::" + unit).str();
+}
+
+/// The text of an optional name.
+static StringRef getText(StringAttr name) {
+  return name ? name.getValue() : StringRef();
+}
+
+namespace {
+/// What the writer draws: which units, and below which of them instances
+/// are followed.
+struct Selection {
+  /// Every unit and edge, without any limit.
+  bool all = true;
+  /// The drawn units with their level below the nearest start.
+  DenseMap<InstanceGraphNode *, int> levels;
+};
+
+/// Writes the graph of the designs under a root operation.
+class HierarchyWriter {
+public:
+  HierarchyWriter(raw_ostream &os, const PrintHierarchyOptions &options)
+      : os(os), options(options) {}
+
+  /// Writes one graph with a cluster for every design nested in `root`;
+  /// fails, having reported why, when the options name no unit.
+  LogicalResult write(Operation *root);
+
+private:
+  /// The node an instance's target names, in whichever design; null when
+  /// there is none.
+  InstanceGraphNode *getTargetNode(InstanceRecord *record) const;
+  LogicalResult select(Operation *root);
+  bool isDrawn(InstanceGraphNode *node) const {
+    return selection.all || selection.levels.count(node);
+  }
+  /// Whether the instances held in a drawn unit are drawn.
+  bool expands(InstanceGraphNode *node) const {
+    return selection.all || options.depth < 0 ||
+           selection.levels.lookup(node) < options.depth;
+  }
+  void writeDesign(const InstanceGraph &graph);
+  void writeUnit(StringRef design, InstanceGraphNode *node);
+  void writePortRows(Operation *unit);
+  void writeEdges(const InstanceGraph &graph);
+  void addExtraNode(const std::string &id, StringRef label, StringRef style);
+
+  raw_ostream &os;
+  const PrintHierarchyOptions &options;
+  SmallVector<std::unique_ptr<InstanceGraph>> graphs;
+  llvm::StringMap<const InstanceGraph *> graphsByName;
+  Selection selection;
+  /// IDs of the nodes written so far.
+  llvm::StringSet<> nodes;
+  /// An edge between two units, for all the instances of one in the other.
+  struct Edge {
+    std::string source, target;
+    unsigned count = 0;
+    /// The name of the first instance.
+    StringRef name;
+  };
+  /// The edges in the order of their first instance, and their positions
+  /// by source and target.
+  SmallVector<Edge> edges;
+  llvm::StringMap<unsigned> edgeIndex;
+  /// Nodes outside the design clusters, written after them.
+  std::string tail;
+};
+} // namespace
+
+InstanceGraphNode *
+HierarchyWriter::getTargetNode(InstanceRecord *record) const {
+  if (record->getTarget())
+    return record->getTarget();
+  brell::InnerRefAttr target = record->getTargetName();
+  if (!target)
+    return nullptr;
+  const InstanceGraph *graph =
+      graphsByName.lookup(target.getModuleRef().getValue());
+  return graph ? graph->lookup(target.getName()) : nullptr;
+}
+
+LogicalResult HierarchyWriter::select(Operation *root) {
+  if (options.root.empty() && options.depth < 0)
+    return success();
+  selection.all = false;
+  SmallVector<InstanceGraphNode *> queue;
+  auto start = [&](InstanceGraphNode *node) {
+    if (selection.levels.try_emplace(node, 0).second)
+      queue.push_back(node);
+  };
+  if (!options.root.empty()) {
+    StringRef name = StringRef(options.root).ltrim('@');
+    for (auto &graph : graphs)
+      for (InstanceGraphNode *node : graph->getNodes())
+        if (getText(node->getInnerName()) == name)
+          start(node);
+    if (queue.empty())
+      return emitError(root->getLoc())
+             << "no class or container is named @" << name;
+  } else {
+    // The units nothing instantiates, and the top-level containers.
+    DenseSet<InstanceGraphNode *> instantiated;
+    for (auto &graph : graphs)
+      for (InstanceRecord *record : graph->getInstances())
+        if (InstanceGraphNode *target = getTargetNode(record))
+          instantiated.insert(target);
+    for (auto &graph : graphs)
+      for (InstanceGraphNode *node : graph->getNodes())
+        if (node->isTopLevel() || !instantiated.contains(node))
+          start(node);
+  }
+  // Breadth first, so that each unit gets its smallest level.
+  for (size_t i = 0; i < queue.size(); ++i) {
+    InstanceGraphNode *node = queue[i];
+    if (!expands(node))
+      continue;
+    int level = selection.levels.lookup(node);
+    for (InstanceRecord *record : node->getInstances())
+      if (InstanceGraphNode *target = getTargetNode(record))
+        if (selection.levels.try_emplace(target, level + 1).second)
+          queue.push_back(target);
+  }
+  return success();
+}
+
+LogicalResult HierarchyWriter::write(Operation *root) {
+  if (options.rankdir != "TB" && options.rankdir != "LR")
+    return emitError(root->getLoc())
+           << "rankdir must be TB or LR, not '" << options.rankdir << "'";
+  root->walk<WalkOrder::PreOrder>([&](DesignOp design) {
+    graphs.push_back(std::make_unique<InstanceGraph>(design));
+    graphsByName.try_emplace(design.getSymName(), graphs.back().get());
+    return WalkResult::skip();
+  });
+  if (failed(select(root)))
+    return failure();
+
+  os << "digraph \"ostrel\" {\n"
+     << "  node [shape=record];\n";
+  if (options.rankdir != "TB")
+    os << "  rankdir=" << options.rankdir << ";\n";
+  for (auto &graph : graphs)
+    writeDesign(*graph);
+  // Edges need every node of every design: an instance may reach into
+  // another design.
+  for (auto &graph : graphs)
+    writeEdges(*graph);
+  os << tail;
+  for (const Edge &edge : edges) {
+    os << "  \"" << escapeString(edge.source) << "\" -> \""
+       << escapeString(edge.target) << "\" [label=\"";
+    if (edge.count == 1)
+      os << escapeString(edge.name);
+    else
+      os << edge.count << " instances";
+    os << "\"];\n";
+  }
+  os << "}\n";
+  return success();
+}
+
+void HierarchyWriter::writeDesign(const InstanceGraph &graph) {
+  StringRef name = graph.getDesign().getSymName();
+  bool any = llvm::any_of(
+      graph.getNodes(), [&](InstanceGraphNode *node) { return isDrawn(node); });
+  // With a selection, designs outside it are left out.
+  if (!any && !selection.all)
+    return;
+  os << "  subgraph \"cluster_" << escapeString(name) << "\" {\n"
+     << "    label=\"design @" << escapeString(name) << "\";\n";
+  for (InstanceGraphNode *node : graph.getNodes())
+    if (isDrawn(node))
+      writeUnit(name, node);
+  os << "  }\n";
+}
+
+/// A node whose first field repeats the unit's declaration (kind, display
+/// name, inner symbol, top-level marker) and whose other fields are its ports.
+void HierarchyWriter::writeUnit(StringRef design, InstanceGraphNode *node) {
+  Operation *unit = node->getUnit();
+  StringRef innerName = getText(node->getInnerName());
+  nodes.insert(getNodeId(design, innerName));
+
+  std::string header = unit->getName().stripDialect().str();
+  StringAttr displayName;
+  if (auto cls = dyn_cast<ClassOp>(unit))
+    displayName = cls.getNameAttr();
+  else if (auto container = dyn_cast<ContainerOp>(unit))
+    displayName = container.getNameAttr();
+  if (displayName)
+    header += " \"" + displayName.getValue().str() + "\"";
+  header += " @" + innerName.str();
+  if (node->isTopLevel())
+    header += " top_level";
+
+  os << "    \"" << escapeString(getNodeId(design, innerName))
+     << "\" [label=\"{" << escapeRecordField(header);
+  if (options.ports)
+    writePortRows(unit);
+  os << "}\"";
+  if (node->isTopLevel())
+    os << ", style=bold";
+  os << "];\n";
+}
+
+/// One field per port directly in the unit's body, in block order:
+/// "<direction> <name> : <type>". Wires answer the port interface too, with
+/// their reference type as port type; they are internal and left out.
+void HierarchyWriter::writePortRows(Operation *unit) {
+  auto scope = dyn_cast<ScopeOpInterface>(unit);
+  Block *body = scope ? scope.getBodyBlock() : nullptr;
+  if (!body)
+    return;
+  for (Operation &op : *body) {
+    auto port = dyn_cast<PortOpInterface>(&op);
+    if (!port || op.getNumResults() == 0)
+      continue;
+    Type portType = port.getPortType();
+    Type refType = port.getPort().getType();
+    if (!portType || portType == refType)
+      continue;
+    std::string row;
+    if (auto ref = dyn_cast<PortRefType>(refType))
+      row = stringifyDirection(ref.getDirection()).str() + " ";
+    row += port.getNameHint().str() + " : " + printToString(portType);
+    os << "|" << escapeRecordField(row) << "\\l";
+  }
+}
+
+void HierarchyWriter::writeEdges(const InstanceGraph &graph) {
+  StringRef design = graph.getDesign().getSymName();
+  for (InstanceRecord *record : graph.getInstances()) {
+    InstanceGraphNode *parent = record->getParent();
+    if (!isDrawn(parent) || !expands(parent))
+      continue;
+    std::string source = getNodeId(design, getText(parent->getInnerName()));
+    brell::InnerRefAttr targetName = record->getTargetName();
+    if (!targetName)
+      continue;
+    StringRef targetDesign = targetName.getModuleRef().getValue();
+    std::string target =
+        getNodeId(targetDesign, targetName.getName().getValue());
+    if (!getTargetNode(record) && !nodes.contains(target))
+      addExtraNode(
+          target,
+          ("missing @" + targetDesign + "::@" + targetName.getName().getValue())
+              .str(),
+          "dashed");
+    // Node IDs hold no NUL, so it separates the two ends.
+    auto [it, inserted] =
+        edgeIndex.try_emplace(source + '\0' + target, edges.size());
+    if (inserted)
+      edges.push_back({source, target, 0, getText(record->getInstanceName())});
+    ++edges[it->second].count;
+  }
+}
+
+void HierarchyWriter::addExtraNode(const std::string &id, StringRef label,
+                                   StringRef style) {
+  nodes.insert(id);
+  tail += "  \"" + escapeString(id) + "\" [shape=box, style=" + style.str() +
+          ", label=\"" + escapeString(label) + "\"];\n";
+}
+
+namespace {
+struct PrintHierarchyPass
+    : public vantric::ostrel::impl::PrintHierarchyBase<PrintHierarchyPass> {
+  using PrintHierarchyBase::PrintHierarchyBase;
+
+  void runOnOperation() override {
+    std::string error;
+    std::unique_ptr<llvm::ToolOutputFile> file =
+        openOutputFile(outputFile, &error);
+    if (!file) {
+      emitError(getOperation()->getLoc()) << error;
+      return signalPassFailure();
+    }
+    PrintHierarchyOptions options{outputFile, root, depth, ports, rankdir};
+    if (failed(HierarchyWriter(file->os(), options).write(getOperation())))
+      return signalPassFailure();
+    file->keep();
+    markAllAnalysesPreserved();
+  }
+};
+} // namespace

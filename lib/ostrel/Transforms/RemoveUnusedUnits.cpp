@@ -1,0 +1,43 @@
+//===- RemoveUnusedUnits.cpp - Erase units no top-level container uses ----===//
+
+#include "UnusedUnits.h"
+
+#include "ostrel/Passes.h"
+
+#include "llvm/ADT/DenseSet.h"
+
+namespace vantric::ostrel {
+#define GEN_PASS_DEF_REMOVEUNUSEDUNITS
+#include "ostrel/Passes.h.inc"
+} // namespace vantric::ostrel
+
+using namespace mlir;
+using namespace vantric;
+using namespace vantric::ostrel;
+
+namespace {
+struct RemoveUnusedUnitsPass
+    : public vantric::ostrel::impl::RemoveUnusedUnitsBase<
+          RemoveUnusedUnitsPass> {
+  void runOnOperation() override {
+    // Found before anything is erased, so that every unit is judged on the
+    // same design.
+    SmallVector<Operation *> unused;
+    for (InstanceGraphNode *node :
+         findUnusedUnits(getAnalysis<InstanceGraph>()))
+      unused.push_back(node->getUnit());
+    if (unused.empty()) {
+      markAllAnalysesPreserved();
+      return;
+    }
+    // A unit nested in an unused unit goes with it.
+    DenseSet<Operation *> unusedSet(unused.begin(), unused.end());
+    SmallVector<Operation *> outermost;
+    for (Operation *unit : unused)
+      if (!unusedSet.contains(unit->getParentOp()))
+        outermost.push_back(unit);
+    for (Operation *unit : outermost)
+      unit->erase();
+  }
+};
+} // namespace

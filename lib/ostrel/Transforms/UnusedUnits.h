@@ -1,0 +1,19 @@
+//===- UnusedUnits.h - Units no top-level container uses --------*- C++ -*-===//
+
+#ifndef OSTREL_TRANSFORMS_UNUSEDUNITS_H
+#define OSTREL_TRANSFORMS_UNUSEDUNITS_H
+
+#include "ostrel/Analysis/InstanceGraph.h"
+
+namespace vantric::ostrel {
+/// The classes and containers of the graph's design that no top-level
+/// container uses, in text order; none when the design has no top-level
+/// container. A unit is used when it is a top-level container, or when an
+/// inner reference held anywhere inside a used unit (an instance target, an
+/// attribute or a type, nested ones included) names it or something inside
+/// it.
+llvm::SmallVector<InstanceGraphNode *>
+findUnusedUnits(const InstanceGraph &graph);
+} // namespace vantric::ostrel
+
+#endif // OSTREL_TRANSFORMS_UNUSEDUNITS_H

@@ -1,0 +1,74 @@
+// RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --verify-diagnostics --ostrel-check -o /dev/null
+
+// A unit is used when a top-level container reaches it: by an instance, a
+// call target (the method's class), a scope-reference type in a method's
+// function type or a block argument, a path-step type, or an inner
+// reference in an attribute of any operation, nested attributes included.
+// A reference held in an unused unit uses nothing.
+
+ostrel.design @d {
+  ostrel.container sym @Top top_level {
+    %mid = ostrel.instance @mid, <@d::@Mid>
+    %p = ostrel.path [#ostrel.step<parent : !ostrel.scoperef<@d::@ByPath>>]
+    "test.op"() {refs = [{nested = #brell.inner_ref<@d::@ByAttr>}]} : () -> ()
+  }
+  ostrel.class sym @Mid {
+    ostrel.method @run(%s: !ostrel.scoperef<@d::@BySignature>) -> () {
+      ostrel.call <@d::@helper>() : () -> ()
+      ostrel.return
+    }
+    "test.region"() ({
+    ^bb0(%arg: !ostrel.scoperef<@d::@ByArgument>):
+    }) : () -> ()
+  }
+  ostrel.class sym @ByCall {
+    ostrel.method @helper() -> () {
+      ostrel.return
+    }
+  }
+  ostrel.class sym @BySignature {}
+  ostrel.class sym @ByArgument {}
+  ostrel.class sym @ByPath {
+    %top = ostrel.container.instance @top, <@d::@Top>
+  }
+  ostrel.class sym @ByAttr {}
+  // expected-warning @below {{@Dead is not used by any top-level container}}
+  ostrel.class sym @Dead {
+    %leaf = ostrel.instance @leaf, <@d::@DeadLeaf>
+  }
+  // expected-warning @below {{@DeadLeaf is not used by any top-level container}}
+  ostrel.class sym @DeadLeaf {}
+}
+
+// -----
+
+// A container nested in a used class is used only when something names it
+// or something in it; references held inside it count as held in the class.
+
+ostrel.design @d {
+  ostrel.container sym @Top top_level {
+    %c = ostrel.instance @c, <@d::@C>
+  }
+  ostrel.class sym @C {
+    ostrel.container sym @Named {}
+    ostrel.container sym @ByPort {
+      %in = ostrel.port.input sym @in : i1
+    }
+    // expected-warning @below {{@Idle is not used by any top-level container}}
+    ostrel.container sym @Idle {
+      %x = ostrel.instance @x, <@d::@FromIdle>
+    }
+    %named = ostrel.container.instance @named, <@d::@Named>
+    "test.op"() {port = #brell.inner_ref<@d::@in>} : () -> ()
+  }
+  ostrel.class sym @FromIdle {}
+}
+
+// -----
+
+// Without a top-level container there is nothing to be used by.
+
+ostrel.design @d {
+  ostrel.class sym @A {}
+  ostrel.container sym @B {}
+}
