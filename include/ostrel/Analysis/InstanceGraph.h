@@ -1,5 +1,4 @@
-//===- InstanceGraph.h - Classes, containers and their instances -*- C++
-//-*-===//
+//===- InstanceGraph.h - Units and their instances --------------*- C++ -*-===//
 //
 // The instance graph of one design: a node per class and container (those
 // nested in classes too) and an edge per `ostrel.instance` and
