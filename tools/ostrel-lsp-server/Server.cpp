@@ -716,8 +716,8 @@ std::string Document::describe(Operation *target) {
       classes += isa<ClassOp>(op);
       containers += isa<ContainerOp>(op);
     }
-    os << "**design** `@" << design.getSymName() << "`: " << classes
-       << " classes, " << containers << " containers at its top";
+    os << "**design** `@" << design.getSymName() << "`\n\nClasses: " << classes
+       << ", containers: " << containers << " (outside classes)";
     return text;
   }
   if (isa<ClassOp>(target)) {
@@ -975,6 +975,10 @@ lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos) {
     item.detail = "operation";
     list.items.push_back(std::move(item));
   }
+  llvm::sort(list.items, [](const lsp::CompletionItem &lhs,
+                            const lsp::CompletionItem &rhs) {
+    return lhs.label < rhs.label;
+  });
   return list;
 }
 
@@ -1009,7 +1013,7 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
     if (auto design = dyn_cast<DesignOp>(target)) {
       if (ns->lookupTable(name) ||
           SymbolTable::lookupSymbolIn(design->getParentOp(), name))
-        return fail("'@" + newName + "' is already defined");
+        return fail("'@" + newName + "' is already defined in this file");
     } else if (DesignOp design = getEnclosingDesign(target)) {
       const brell::InnerSymbolTable &table =
           tables.getInnerSymbolTable(design);
@@ -1035,6 +1039,8 @@ struct Server::Impl {
       : context(registry, MLIRContext::Threading::DISABLED) {
     context.loadAllAvailableDialects();
     context.allowUnregisteredDialects(false);
+    // Notes point at the text; the operation printed again adds nothing.
+    context.printOpOnDiagnostic(false);
   }
 
   Document *lookup(const lsp::URIForFile &uri) {
