@@ -79,12 +79,15 @@ enum class NameKind {
 struct NameRef {
   /// From the `@` to the end of the name.
   SMRange range;
-  std::string name;
+  /// The name as written (the text between the quotes of a quoted name).
+  StringRef name;
   NameKind kind;
   /// The operation defining the name, or null when it resolves to nothing.
   Operation *target = nullptr;
-  /// For an unresolved name: where it was looked up, as written in hover.
-  std::string scope;
+  /// For hover on an unresolved name, where it was looked up: the unit a
+  /// reference names, or else the operation it was looked up in.
+  brell::InnerRefAttr scopeRef;
+  Operation *scopeOp = nullptr;
   /// Whether this is the name's definition rather than a use.
   bool defines = false;
 };
@@ -153,8 +156,15 @@ public:
 private:
   /// The buffer location of `pos`, or null outside the text.
   const char *getLoc(const lsp::Position &pos) const;
-  lsp::Range getRange(SMRange range) {
-    return lsp::Range(sourceMgr, range);
+  /// The position of `loc`, through the line table (the source manager's
+  /// own lookup is slower by far for a query with many answers).
+  lsp::Position getPosition(SMLoc loc) const {
+    size_t offset = loc.getPointer() - bufferStart;
+    auto line = llvm::upper_bound(lineStarts, offset) - lineStarts.begin() - 1;
+    return lsp::Position(line, offset - lineStarts[line]);
+  }
+  lsp::Range getRange(SMRange range) const {
+    return lsp::Range(getPosition(range.Start), getPosition(range.End));
   }
   lsp::Location getLocation(SMRange range) {
     return lsp::Location(uri, getRange(range));
@@ -175,6 +185,7 @@ private:
   std::optional<lsp::DocumentSymbol> buildSymbol(Operation *op);
 
   llvm::SourceMgr sourceMgr;
+  const char *bufferStart;
   /// Offsets of the start of each line.
   std::vector<size_t> lineStarts;
   AsmParserState asmState;
@@ -210,6 +221,8 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
       llvm::MemoryBuffer::getMemBuffer(contents, uri.file(),
                                        /*RequiresNullTerminator=*/false),
       SMLoc());
+  bufferStart =
+      sourceMgr.getMemoryBuffer(sourceMgr.getMainFileID())->getBufferStart();
 
   ScopedDiagnosticHandler handler(&context, [&](mlir::Diagnostic &diag) {
     convertDiagnostic(diag, diagnostics.emplace_back());
@@ -230,7 +243,6 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
     return;
   }
   (void)mlir::verify(*module);
-
   ns = std::make_unique<brell::InnerRefNamespace>(*module, tables);
   indexNames();
   indexValues();
@@ -306,7 +318,7 @@ namespace {
 /// An `@name` token found by the scan.
 struct Token {
   SMRange range;
-  std::string name;
+  StringRef name;
   /// Whether it is followed by `::@`, making it the design of a pair.
   bool pairHead = false;
 };
@@ -346,7 +358,7 @@ static std::vector<Token> scanNameTokens(StringRef text) {
       const char *nameStart = ++p;
       while (p != end && *p != '"' && *p != '\n')
         p += (*p == '\\' && p + 1 != end) ? 2 : 1;
-      token.name = StringRef(nameStart, p - nameStart).str();
+      token.name = StringRef(nameStart, p - nameStart);
       if (p != end && *p == '"')
         ++p;
     } else {
@@ -355,7 +367,7 @@ static std::vector<Token> scanNameTokens(StringRef text) {
         ++p;
       if (p == nameStart)
         continue;
-      token.name = StringRef(nameStart, p - nameStart).str();
+      token.name = StringRef(nameStart, p - nameStart);
     }
     token.range = SMRange(SMLoc::getFromPointer(start),
                           SMLoc::getFromPointer(p));
@@ -363,7 +375,7 @@ static std::vector<Token> scanNameTokens(StringRef text) {
     if (next + 1 < end && next[0] == ':' && next[1] == ':' &&
         *skipSpace(next + 2) == '@')
       token.pairHead = true;
-    tokens.push_back(std::move(token));
+    tokens.push_back(token);
   }
   return tokens;
 }
@@ -389,35 +401,62 @@ static std::string spellRef(brell::InnerRefAttr ref) {
 }
 
 void Document::indexNames() {
-  StringRef text =
-      sourceMgr.getMemoryBuffer(sourceMgr.getMainFileID())->getBuffer();
-  std::vector<Token> tokens = scanNameTokens(text);
+  std::vector<Token> tokens = scanNameTokens(
+      sourceMgr.getMemoryBuffer(sourceMgr.getMainFileID())->getBuffer());
+  names.reserve(tokens.size());
 
-  // Operations by the start of their text, outer ones first at one start.
+  // Operations in the order their text starts: a pre-order walk (the
+  // parser records them as they end).
   std::vector<const AsmParserState::OperationDefinition *> ops;
-  for (const AsmParserState::OperationDefinition &def : asmState.getOpDefs())
-    ops.push_back(&def);
-  llvm::sort(ops, [](auto *lhs, auto *rhs) {
-    const char *ls = lhs->scopeLoc.Start.getPointer();
-    const char *rs = rhs->scopeLoc.Start.getPointer();
-    if (ls != rs)
-      return ls < rs;
-    return lhs->scopeLoc.End.getPointer() > rhs->scopeLoc.End.getPointer();
+  module->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (const AsmParserState::OperationDefinition *def = asmState.getOpDef(op))
+      ops.push_back(def);
   });
 
+  // A design names few distinct pairs many times over: each is resolved
+  // once.
+  MLIRContext *ctx = module->getContext();
+  struct PairTarget {
+    Operation *design, *target;
+    brell::InnerRefAttr ref;
+  };
+  llvm::DenseMap<std::pair<StringRef, StringRef>, PairTarget> pairs;
+
   // One sweep gives each token the innermost operation whose text holds
-  // it; the tokens of one operation are collected in text order.
-  llvm::MapVector<Operation *, SmallVector<unsigned, 4>> standaloneByOp;
+  // it; the tokens that are not part of a pair are kept with it, in text
+  // order, for the operation to give them their meaning.
+  std::vector<std::pair<Operation *, unsigned>> standalone;
   SmallVector<const AsmParserState::OperationDefinition *> stack;
+  auto contains = [](const AsmParserState::OperationDefinition *def,
+                     const char *loc) {
+    return def->scopeLoc.Start.getPointer() <= loc &&
+           loc < def->scopeLoc.End.getPointer();
+  };
   size_t nextOp = 0;
   for (size_t i = 0, e = tokens.size(); i != e; ++i) {
-    Token &token = tokens[i];
+    const Token &token = tokens[i];
+    // A pair resolves wherever it stands (type aliases included).
+    if (token.pairHead && i + 1 != e) {
+      const Token &inner = tokens[++i];
+      auto [it, inserted] = pairs.try_emplace({token.name, inner.name});
+      if (inserted) {
+        auto ref = brell::InnerRefAttr::get(StringAttr::get(ctx, token.name),
+                                            StringAttr::get(ctx, inner.name));
+        Operation *design = ns->lookupTable(ref.getRoot());
+        it->second = {design, design ? ns->lookupOp(ref) : nullptr, ref};
+      }
+      const PairTarget &found = it->second;
+      names.push_back({token.range, token.name, NameKind::Design,
+                       found.design});
+      NameRef target{inner.range, inner.name, NameKind::InnerRef,
+                     found.target};
+      if (found.design)
+        target.scopeRef = found.ref;
+      names.push_back(target);
+      continue;
+    }
+
     const char *loc = token.range.Start.getPointer();
-    auto contains = [&](const AsmParserState::OperationDefinition *def,
-                        const char *l) {
-      return def->scopeLoc.Start.getPointer() <= l &&
-             l < def->scopeLoc.End.getPointer();
-    };
     while (nextOp != ops.size() &&
            ops[nextOp]->scopeLoc.Start.getPointer() <= loc) {
       const char *opStart = ops[nextOp]->scopeLoc.Start.getPointer();
@@ -427,37 +466,30 @@ void Document::indexNames() {
     }
     while (!stack.empty() && !contains(stack.back(), loc))
       stack.pop_back();
-    Operation *owner = stack.empty() ? nullptr : stack.back()->op;
-
-    // A pair resolves wherever it stands (type aliases included).
-    if (token.pairHead && i + 1 != e) {
-      Token &inner = tokens[++i];
-      MLIRContext *ctx = module->getContext();
-      auto ref = brell::InnerRefAttr::get(StringAttr::get(ctx, token.name),
-                                          StringAttr::get(ctx, inner.name));
-      NameRef design{token.range, token.name, NameKind::Design,
-                     ns->lookupTable(ref.getRoot()), ""};
-      NameRef target{inner.range, inner.name, NameKind::InnerRef,
-                     design.target ? ns->lookupOp(ref) : nullptr,
-                     design.target ? ("@" + token.name) : ""};
-      names.push_back(std::move(design));
-      names.push_back(std::move(target));
+    if (stack.empty())
       continue;
-    }
-    if (!owner)
-      continue;
-    names.push_back(
-        NameRef{token.range, token.name, NameKind::Unknown, nullptr, ""});
-    standaloneByOp[owner].push_back(names.size() - 1);
+    names.push_back({token.range, token.name, NameKind::Unknown});
+    standalone.emplace_back(stack.back()->op, names.size() - 1);
   }
 
-  for (auto &[op, standalone] : standaloneByOp)
-    resolveOwnNames(op, standalone);
+  // Group by operation, keeping text order within each.
+  llvm::stable_sort(standalone, [](const auto &lhs, const auto &rhs) {
+    return lhs.first < rhs.first;
+  });
+  SmallVector<unsigned, 8> group;
+  for (size_t i = 0, e = standalone.size(); i != e;) {
+    Operation *op = standalone[i].first;
+    group.clear();
+    for (; i != e && standalone[i].first == op; ++i)
+      group.push_back(standalone[i].second);
+    resolveOwnNames(op, group);
+  }
 
   // Names no operation gave a meaning to (a symbol of another dialect,
   // say) are not inner references: drop them.
   llvm::erase_if(names,
                  [](const NameRef &ref) { return ref.kind == NameKind::Unknown; });
+  nameSpans.reserve(names.size());
   for (unsigned i = 0, e = names.size(); i != e; ++i) {
     NameRef &ref = names[i];
     nameSpans.push_back(
@@ -473,24 +505,22 @@ void Document::indexNames() {
 /// Gives meaning to the tokens of `op` that are not part of a pair.
 void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
   auto setRef = [&](unsigned index, NameKind kind, Operation *target,
-                    std::string scope, bool defines = false) {
+                    bool defines = false) -> NameRef & {
     NameRef &ref = names[index];
     ref.kind = kind;
     ref.target = target;
-    ref.scope = std::move(scope);
     ref.defines = defines;
+    return ref;
   };
   // A name an access looks up in the scope its operand's type names.
   auto resolveAccess = [&](NameKind kind, Value scope, StringRef name,
                            Operation *found) {
-    auto type = dyn_cast<ScopeRefType>(scope.getType());
-    std::string where =
-        type && type.getScopeRef()
-            ? spellRef(type.getScopeRef())
-            : std::string("an opaque !ostrel.scoperef");
     for (unsigned index : standalone)
       if (names[index].name == name) {
-        setRef(index, kind, found, where);
+        NameRef &ref = setRef(index, kind, found);
+        if (auto type = dyn_cast<ScopeRefType>(scope.getType()))
+          ref.scopeRef = type.getScopeRef();
+        ref.scopeOp = op;
         return;
       }
   };
@@ -498,7 +528,7 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
   if (auto design = dyn_cast<DesignOp>(op)) {
     for (unsigned index : standalone)
       if (names[index].name == design.getSymName()) {
-        setRef(index, NameKind::Design, op, "", /*defines=*/true);
+        setRef(index, NameKind::Design, op, /*defines=*/true);
         return;
       }
     return;
@@ -506,7 +536,7 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
   if (StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(op)) {
     for (unsigned index : standalone)
       if (names[index].name == sym.getValue()) {
-        setRef(index, NameKind::Definition, op, "", /*defines=*/true);
+        setRef(index, NameKind::Definition, op, /*defines=*/true);
         break;
       }
   }
@@ -525,14 +555,8 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
     return;
   // Each child step names an instance in the scope the steps before it
   // reached; the first starts from the unit the path stands in.
-  DesignOp design = getEnclosingDesign(op);
   Operation *scope = getEnclosingScope(op);
-  std::string scopeName =
-      scope && design
-          ? spellRef(brell::InnerRefAttr::get(
-                design.getSymNameAttr(),
-                brell::InnerSymbolTable::getInnerSymbol(scope)))
-          : std::string("the enclosing unit");
+  brell::InnerRefAttr scopeRef;
   const unsigned *next = standalone.begin();
   for (auto step : path.getPath().getAsRange<PathStepAttr>()) {
     auto type = dyn_cast<ScopeRefType>(step.getType());
@@ -544,13 +568,24 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
       if (next == standalone.end())
         return;
       Operation *instance = nullptr;
-      if (auto unit = dyn_cast_or_null<ScopeOpInterface>(scope))
+      if (auto unit = dyn_cast_or_null<ScopeOpInterface>(scope)) {
         instance = ns->lookupInnerSymIn(unit.getBodyBlock(),
                                         step.getChild().getAttr());
-      setRef(*next++, NameKind::Child, instance, scopeName);
+      } else if (DesignOp design = getEnclosingDesign(op)) {
+        // After an opaque step the unit is unknown; inner names are unique
+        // in a design, so an instance of this name anywhere in it is the
+        // one meant.
+        instance = ns->lookupOp(brell::InnerRefAttr::get(
+            design.getSymNameAttr(), step.getChild().getAttr()));
+        if (!isa_and_nonnull<InstanceOp, ContainerInstanceOp>(instance))
+          instance = nullptr;
+      }
+      NameRef &ref = setRef(*next++, NameKind::Child, instance);
+      ref.scopeRef = scopeRef;
+      ref.scopeOp = scopeRef ? nullptr : scope;
     }
     scope = reached ? ns->lookupOp(reached) : nullptr;
-    scopeName = reached ? spellRef(reached) : std::string("an opaque step");
+    scopeRef = reached;
   }
 }
 
@@ -793,13 +828,16 @@ std::string Document::describe(Operation *target) {
 }
 
 std::string Document::describeUnresolved(const NameRef &ref) {
-  StringRef what;
+  std::string name = ("`@" + ref.name + "`").str();
+  StringRef what = "symbol";
   switch (ref.kind) {
   case NameKind::Design:
-    return "`@" + ref.name + "` is unresolved: no design of this name";
+    return name + " is unresolved: no design of this name";
   case NameKind::InnerRef:
-    what = "inner symbol";
-    break;
+    if (!ref.scopeRef)
+      return name + " is unresolved: its design does not exist";
+    return name + " is unresolved: no inner symbol of this name in `@" +
+           ref.scopeRef.getRoot().getValue().str() + "`";
   case NameKind::Port:
     what = "port";
     break;
@@ -811,14 +849,25 @@ std::string Document::describeUnresolved(const NameRef &ref) {
     break;
   case NameKind::Definition:
   case NameKind::Unknown:
-    what = "symbol";
     break;
   }
-  if (ref.scope.empty())
-    return "`@" + ref.name + "` is unresolved: its design does not exist";
-  return ("`@" + ref.name + "` is unresolved: no " + what +
-          " of this name in `" + ref.scope + "`")
-      .str();
+  std::string where;
+  if (ref.scopeRef) {
+    where = spellRef(ref.scopeRef);
+  } else if (ref.kind == NameKind::Child && ref.scopeOp) {
+    DesignOp design = getEnclosingDesign(ref.scopeOp);
+    StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(ref.scopeOp);
+    where = design && sym ? ("@" + design.getSymName() + "::@" +
+                             sym.getValue())
+                                .str()
+                          : "the enclosing unit";
+  } else if (ref.kind == NameKind::Child) {
+    where = "an opaque step";
+  } else {
+    where = "an opaque !ostrel.scoperef";
+  }
+  return name + " is unresolved: no " + what.str() + " of this name in `" +
+         where + "`";
 }
 
 std::optional<lsp::Hover> Document::findHover(const lsp::Position &pos) {
@@ -954,8 +1003,6 @@ lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos) {
     return list;
   // The word before the cursor; operation names only complete a word that
   // could begin one.
-  const char *bufferStart =
-      sourceMgr.getMemoryBuffer(sourceMgr.getMainFileID())->getBufferStart();
   const char *start = loc;
   while (start != bufferStart &&
          (llvm::isAlnum(start[-1]) || start[-1] == '_' || start[-1] == '.'))
@@ -989,7 +1036,7 @@ std::optional<RenameTarget> Document::prepareRename(const lsp::Position &pos) {
   Operation *target = ref->target;
   if (!isa<DesignOp>(target) && !brell::InnerSymbolTable::getInnerSymbol(target))
     return std::nullopt;
-  return RenameTarget{getRange(ref->range), ref->name};
+  return RenameTarget{getRange(ref->range), ref->name.str()};
 }
 
 llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
