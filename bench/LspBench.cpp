@@ -40,8 +40,7 @@ static llvm::cl::opt<bool>
              llvm::cl::desc("Only open the document (for a profiler)"));
 
 static double seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       since)
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since)
       .count();
 }
 

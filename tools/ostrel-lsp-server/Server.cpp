@@ -77,6 +77,10 @@ enum class NameKind {
 
 /// A name token of the text with its meaning.
 struct NameRef {
+  NameRef(SMRange range, StringRef name, NameKind kind,
+          Operation *target = nullptr)
+      : range(range), name(name), kind(kind), target(target) {}
+
   /// From the `@` to the end of the name.
   SMRange range;
   /// The name as written (the text between the quotes of a quoted name).
@@ -133,9 +137,8 @@ static const Span *findSpan(ArrayRef<Span> spans, const char *loc) {
 namespace vantric::ostrel::lspserver {
 class Document {
 public:
-  Document(MLIRContext &context, const lsp::URIForFile &uri,
-           StringRef contents, int64_t version,
-           std::vector<lsp::Diagnostic> &diagnostics);
+  Document(MLIRContext &context, const lsp::URIForFile &uri, StringRef contents,
+           int64_t version, std::vector<lsp::Diagnostic> &diagnostics);
 
   MLIRContext &context;
   const lsp::URIForFile uri;
@@ -369,8 +372,8 @@ static std::vector<Token> scanNameTokens(StringRef text) {
         continue;
       token.name = StringRef(nameStart, p - nameStart);
     }
-    token.range = SMRange(SMLoc::getFromPointer(start),
-                          SMLoc::getFromPointer(p));
+    token.range =
+        SMRange(SMLoc::getFromPointer(start), SMLoc::getFromPointer(p));
     const char *next = skipSpace(p);
     if (next + 1 < end && next[0] == ':' && next[1] == ':' &&
         *skipSpace(next + 2) == '@')
@@ -446,10 +449,9 @@ void Document::indexNames() {
         it->second = {design, design ? ns->lookupOp(ref) : nullptr, ref};
       }
       const PairTarget &found = it->second;
-      names.push_back({token.range, token.name, NameKind::Design,
-                       found.design});
-      NameRef target{inner.range, inner.name, NameKind::InnerRef,
-                     found.target};
+      names.emplace_back(token.range, token.name, NameKind::Design,
+                         found.design);
+      NameRef target{inner.range, inner.name, NameKind::InnerRef, found.target};
       if (found.design)
         target.scopeRef = found.ref;
       names.push_back(target);
@@ -468,14 +470,12 @@ void Document::indexNames() {
       stack.pop_back();
     if (stack.empty())
       continue;
-    names.push_back({token.range, token.name, NameKind::Unknown});
+    names.emplace_back(token.range, token.name, NameKind::Unknown);
     standalone.emplace_back(stack.back()->op, names.size() - 1);
   }
 
-  // Group by operation, keeping text order within each.
-  llvm::stable_sort(standalone, [](const auto &lhs, const auto &rhs) {
-    return lhs.first < rhs.first;
-  });
+  // Group by operation; the indices keep text order within each.
+  llvm::sort(standalone);
   SmallVector<unsigned, 8> group;
   for (size_t i = 0, e = standalone.size(); i != e;) {
     Operation *op = standalone[i].first;
@@ -487,8 +487,8 @@ void Document::indexNames() {
 
   // Names no operation gave a meaning to (a symbol of another dialect,
   // say) are not inner references: drop them.
-  llvm::erase_if(names,
-                 [](const NameRef &ref) { return ref.kind == NameKind::Unknown; });
+  llvm::erase_if(
+      names, [](const NameRef &ref) { return ref.kind == NameKind::Unknown; });
   nameSpans.reserve(names.size());
   for (unsigned i = 0, e = names.size(); i != e; ++i) {
     NameRef &ref = names[i];
@@ -615,8 +615,8 @@ void Document::indexValues() {
   for (const AsmParserState::BlockDefinition &block : asmState.getBlockDefs())
     for (auto [i, arg] : llvm::enumerate(block.arguments))
       if (i < block.block->getNumArguments())
-        addDef(arg, ValueRef{nullptr, nullptr, 0, 0,
-                             block.block->getArgument(i)});
+        addDef(arg,
+               ValueRef{nullptr, nullptr, 0, 0, block.block->getArgument(i)});
   llvm::sort(valueSpans);
   llvm::sort(opNameSpans);
 }
@@ -733,8 +733,8 @@ std::string Document::describe(Operation *target) {
         continue;
       StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(&child);
       list += ("\n- " + Twine(isa<InputPortOp>(child) ? "input" : "output") +
-               " `@" + (sym ? sym.getValue() : "") +
-               "` : `" + typeText(getDataType(port)) + "`")
+               " `@" + (sym ? sym.getValue() : "") + "` : `" +
+               typeText(getDataType(port)) + "`")
                   .str();
     }
     os << "\n\nPorts:" << (list.empty() ? " none" : list);
@@ -768,8 +768,8 @@ std::string Document::describe(Operation *target) {
   if (isa<InputPortOp, OutputPortOp, InputWireOp, OutputWireOp>(target)) {
     bool input = isa<InputPortOp, InputWireOp>(target);
     bool port = isa<InputPortOp, OutputPortOp>(target);
-    header((Twine(input ? "input " : "output ") + (port ? "port" : "wire"))
-               .str());
+    header(
+        (Twine(input ? "input " : "output ") + (port ? "port" : "wire")).str());
     os << "\n\nDirection: `" << (input ? "in" : "out") << "`, type: `"
        << typeText(getDataType(cast<PortOpInterface>(target))) << "`";
     return text;
@@ -801,10 +801,9 @@ std::string Document::describe(Operation *target) {
       for (auto [i, input] : llvm::enumerate(type.getInputs())) {
         if (i)
           os << ", ";
-        StringAttr argName =
-            argNames && i < argNames.size()
-                ? dyn_cast<StringAttr>(argNames[i])
-                : StringAttr();
+        StringAttr argName = argNames && i < argNames.size()
+                                 ? dyn_cast<StringAttr>(argNames[i])
+                                 : StringAttr();
         if (argName)
           os << "%" << argName.getValue() << ": ";
         os << input;
@@ -857,10 +856,9 @@ std::string Document::describeUnresolved(const NameRef &ref) {
   } else if (ref.kind == NameKind::Child && ref.scopeOp) {
     DesignOp design = getEnclosingDesign(ref.scopeOp);
     StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(ref.scopeOp);
-    where = design && sym ? ("@" + design.getSymName() + "::@" +
-                             sym.getValue())
-                                .str()
-                          : "the enclosing unit";
+    where = design && sym
+                ? ("@" + design.getSymName() + "::@" + sym.getValue()).str()
+                : "the enclosing unit";
   } else if (ref.kind == NameKind::Child) {
     where = "an opaque step";
   } else {
@@ -897,10 +895,9 @@ std::optional<lsp::Hover> Document::findHover(const lsp::Position &pos) {
         os << value.firstResult << "-"
            << value.firstResult + value.numResults - 1;
       os << " of `" << value.op->getName() << "` : `";
-      llvm::interleaveComma(
-          TypeRange(value.op->getResultTypes())
-              .slice(value.firstResult, value.numResults),
-          os);
+      llvm::interleaveComma(TypeRange(value.op->getResultTypes())
+                                .slice(value.firstResult, value.numResults),
+                            os);
       os << "`";
     }
     return hover;
@@ -966,8 +963,8 @@ std::optional<lsp::DocumentSymbol> Document::buildSymbol(Operation *op) {
     os << "\"";
   }
   if (!type.empty())
-    detail += (isa<InstanceOp, ContainerInstanceOp>(op) ? " of " : " : ") +
-              type;
+    detail +=
+        (isa<InstanceOp, ContainerInstanceOp>(op) ? " of " : " : ") + type;
 
   StringAttr name = isa<DesignOp>(op)
                         ? cast<DesignOp>(op).getSymNameAttr()
@@ -1034,7 +1031,8 @@ std::optional<RenameTarget> Document::prepareRename(const lsp::Position &pos) {
   if (!ref || !ref->target)
     return std::nullopt;
   Operation *target = ref->target;
-  if (!isa<DesignOp>(target) && !brell::InnerSymbolTable::getInnerSymbol(target))
+  if (!isa<DesignOp>(target) &&
+      !brell::InnerSymbolTable::getInnerSymbol(target))
     return std::nullopt;
   return RenameTarget{getRange(ref->range), ref->name.str()};
 }
@@ -1062,8 +1060,7 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
           SymbolTable::lookupSymbolIn(design->getParentOp(), name))
         return fail("'@" + newName + "' is already defined in this file");
     } else if (DesignOp design = getEnclosingDesign(target)) {
-      const brell::InnerSymbolTable &table =
-          tables.getInnerSymbolTable(design);
+      const brell::InnerSymbolTable &table = tables.getInnerSymbolTable(design);
       if (table.lookup(name) || table.isAmbiguous(name))
         return fail("'@" + newName + "' is already defined in design '@" +
                     design.getSymName() + "'");
@@ -1103,8 +1100,8 @@ Server::Server(const DialectRegistry &registry)
     : impl(std::make_unique<Impl>(registry)) {}
 Server::~Server() = default;
 
-void Server::addOrUpdateDocument(const lsp::URIForFile &uri,
-                                 StringRef contents, int64_t version,
+void Server::addOrUpdateDocument(const lsp::URIForFile &uri, StringRef contents,
+                                 int64_t version,
                                  std::vector<lsp::Diagnostic> &diagnostics) {
   // The old document goes first: its IR lives in the same context.
   impl->documents.erase(uri.file());
@@ -1144,8 +1141,7 @@ void Server::getLocationsOf(const lsp::URIForFile &uri,
 }
 
 void Server::findReferencesOf(const lsp::URIForFile &uri,
-                              const lsp::Position &pos,
-                              bool includeDeclaration,
+                              const lsp::Position &pos, bool includeDeclaration,
                               std::vector<lsp::Location> &references) {
   if (Document *doc = impl->lookup(uri))
     doc->findReferencesOf(pos, includeDeclaration, references);
@@ -1185,5 +1181,5 @@ llvm::Expected<lsp::WorkspaceEdit> Server::rename(const lsp::URIForFile &uri,
     return doc->rename(pos, newName);
   return llvm::make_error<lsp::LSPError>(
       ("no open document '" + uri.uri() + "'").str(),
-                                         lsp::ErrorCode::InvalidParams);
+      lsp::ErrorCode::InvalidParams);
 }

@@ -39,12 +39,10 @@ public:
 
   /// Applies edits to an open document; fails for an unknown document or an
   /// edit outside it.
-  llvm::LogicalResult
-  updateDocument(const llvm::lsp::URIForFile &uri,
-                 llvm::ArrayRef<llvm::lsp::TextDocumentContentChangeEvent>
-                     changes,
-                 int64_t version,
-                 std::vector<llvm::lsp::Diagnostic> &diagnostics);
+  llvm::LogicalResult updateDocument(
+      const llvm::lsp::URIForFile &uri,
+      llvm::ArrayRef<llvm::lsp::TextDocumentContentChangeEvent> changes,
+      int64_t version, std::vector<llvm::lsp::Diagnostic> &diagnostics);
 
   /// Closes `uri`; returns the version it had, if it was open.
   std::optional<int64_t> removeDocument(const llvm::lsp::URIForFile &uri);
@@ -53,11 +51,10 @@ public:
                       const llvm::lsp::Position &pos,
                       std::vector<llvm::lsp::Location> &locations);
   void findReferencesOf(const llvm::lsp::URIForFile &uri,
-                        const llvm::lsp::Position &pos,
-                        bool includeDeclaration,
+                        const llvm::lsp::Position &pos, bool includeDeclaration,
                         std::vector<llvm::lsp::Location> &references);
-  std::optional<llvm::lsp::Hover>
-  findHover(const llvm::lsp::URIForFile &uri, const llvm::lsp::Position &pos);
+  std::optional<llvm::lsp::Hover> findHover(const llvm::lsp::URIForFile &uri,
+                                            const llvm::lsp::Position &pos);
   void findDocumentSymbols(const llvm::lsp::URIForFile &uri,
                            std::vector<llvm::lsp::DocumentSymbol> &symbols);
   llvm::lsp::CompletionList getCodeCompletion(const llvm::lsp::URIForFile &uri,

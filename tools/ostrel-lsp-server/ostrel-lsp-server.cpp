@@ -35,8 +35,9 @@ struct RenameParams : lsp::TextDocumentPositionParams {
 
 bool fromJSON(const Value &value, RenameParams &result, llvm::json::Path path) {
   llvm::json::ObjectMapper o(value, path);
-  return o && fromJSON(value, static_cast<lsp::TextDocumentPositionParams &>(result),
-                       path) &&
+  return o &&
+         fromJSON(value, static_cast<lsp::TextDocumentPositionParams &>(result),
+                  path) &&
          o.map("newName", result.newName);
 }
 
@@ -84,7 +85,8 @@ private:
         {"textDocumentSync",
          llvm::json::Object{
              {"openClose", true},
-             {"change", static_cast<int>(lsp::TextDocumentSyncKind::Incremental)},
+             {"change",
+              static_cast<int>(lsp::TextDocumentSyncKind::Incremental)},
              {"save", true},
          }},
         {"definitionProvider", true},
@@ -97,8 +99,8 @@ private:
         {"renameProvider", llvm::json::Object{{"prepareProvider", true}}},
     };
     reply(llvm::json::Object{
-        {"serverInfo", llvm::json::Object{{"name", "ostrel-lsp-server"},
-                                          {"version", "0.1"}}},
+        {"serverInfo",
+         llvm::json::Object{{"name", "ostrel-lsp-server"}, {"version", "0.1"}}},
         {"capabilities", std::move(capabilities)},
     });
   }
@@ -220,7 +222,8 @@ int main(int argc, char **argv) {
           clEnumValN(lsp::Logger::Level::Error, "error", "Error messages only"),
           clEnumValN(lsp::Logger::Level::Info, "info",
                      "High level execution tracing"),
-          clEnumValN(lsp::Logger::Level::Debug, "verbose", "Low level details")),
+          clEnumValN(lsp::Logger::Level::Debug, "verbose",
+                     "Low level details")),
       llvm::cl::init(lsp::Logger::Level::Info),
   };
   llvm::cl::opt<bool> prettyPrint{
