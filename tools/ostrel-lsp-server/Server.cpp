@@ -195,6 +195,8 @@ private:
   OwningOpRef<ModuleOp> module;
   brell::InnerSymbolTableCollection tables;
   std::unique_ptr<brell::InnerRefNamespace> ns;
+  /// Operations whose own invariants do not hold.
+  llvm::DenseSet<Operation *> invalidOps;
 
   std::vector<NameRef> names;
   std::vector<Span> nameSpans;
@@ -245,7 +247,17 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
     asmState = AsmParserState();
     return;
   }
-  (void)mlir::verify(*module);
+  if (failed(mlir::verify(*module))) {
+    // Accessors rely on what verification establishes (required properties,
+    // operand counts): an operation lacking it is left without meaning.
+    ScopedDiagnosticHandler quiet(&context,
+                                  [](mlir::Diagnostic &) { return success(); });
+    module->walk([&](Operation *op) {
+      if (std::optional<RegisteredOperationName> name = op->getRegisteredInfo())
+        if (failed(name->verifyInvariants(op)))
+          invalidOps.insert(op);
+    });
+  }
   ns = std::make_unique<brell::InnerRefNamespace>(*module, tables);
   indexNames();
   indexValues();
@@ -504,6 +516,8 @@ void Document::indexNames() {
 
 /// Gives meaning to the tokens of `op` that are not part of a pair.
 void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
+  if (invalidOps.contains(op))
+    return;
   auto setRef = [&](unsigned index, NameKind kind, Operation *target,
                     bool defines = false) -> NameRef & {
     NameRef &ref = names[index];
@@ -568,7 +582,8 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
       if (next == standalone.end())
         return;
       Operation *instance = nullptr;
-      if (auto unit = dyn_cast_or_null<ScopeOpInterface>(scope)) {
+      auto unit = dyn_cast_or_null<ScopeOpInterface>(scope);
+      if (unit && unit.getBodyBlock()) {
         instance = ns->lookupInnerSymIn(unit.getBodyBlock(),
                                         step.getChild().getAttr());
       } else if (DesignOp design = getEnclosingDesign(op)) {
@@ -729,7 +744,8 @@ std::string Document::describe(Operation *target) {
     std::string list;
     for (Operation &child : *scope.getBodyBlock()) {
       auto port = dyn_cast<PortOpInterface>(child);
-      if (!port || !isa<InputPortOp, OutputPortOp>(child))
+      if (!port || !isa<InputPortOp, OutputPortOp>(child) ||
+          invalidOps.contains(&child))
         continue;
       StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(&child);
       list += ("\n- " + Twine(isa<InputPortOp>(child) ? "input" : "output") +
@@ -744,6 +760,11 @@ std::string Document::describe(Operation *target) {
     os << "**" << kind << "** `@" << (sym ? sym.getValue() : "") << "`"
        << displayName(target);
   };
+  if (invalidOps.contains(target)) {
+    header(target->getName().getStringRef());
+    os << " (does not verify)";
+    return text;
+  }
 
   if (auto design = dyn_cast<DesignOp>(target)) {
     unsigned classes = 0, containers = 0;
@@ -915,7 +936,7 @@ std::optional<lsp::Hover> Document::findHover(const lsp::Position &pos) {
 
 std::optional<lsp::DocumentSymbol> Document::buildSymbol(Operation *op) {
   const AsmParserState::OperationDefinition *def = asmState.getOpDef(op);
-  if (!def)
+  if (!def || invalidOps.contains(op))
     return std::nullopt;
   // The detail is the kind, the display name if any, then the type.
   lsp::SymbolKind kind;
