@@ -34,6 +34,8 @@ if os.path.exists(os.path.join(config.ostrel_tools_dir, "ostrel-text-fuzzer")):
     llvm_config.add_tool_substitutions(
         ["ostrel-text-fuzzer", "ostrel-bytecode-fuzzer", "ostrel-mutate-fuzzer"],
         [config.ostrel_tools_dir])
+    llvm_config.add_tool_substitutions(["ostrel-lsp-fuzzer"],
+                                       [config.ostrel_tools_dir])
 
 # Round trips have one mechanism: the roundtrip/ suite, which runs
 # ostrel-roundtrip on every .mlir file here (each split of it, and its

@@ -32,6 +32,9 @@ source "$(dirname "$0")/common.bash"
 
 # Executions per target: about a minute each on one core of a laptop.
 declare -A runs=([text]=60000 [bytecode]=25000 [mutate]=12000)
+# The language server's lookups (ostrel-lsp-fuzzer) start from the text seeds.
+runs[lsp]=3000
+declare -A seed_dir=([lsp]=text)
 no_aslr=()
 if setarch "$(uname -m)" -R true 2> /dev/null; then
   no_aslr=(setarch "$(uname -m)" -R)
@@ -50,14 +53,14 @@ mkdir -p "$artifacts"
 cd "$asan_build" || exit 1
 mkdir -p fuzz-seeds-merged
 cp "$root/fuzz/ostrel.dict" fuzz-seeds-merged/ostrel.dict
-for name in text bytecode mutate; do
+for name in text bytecode mutate lsp; do
   seeds="fuzz-seeds-merged/$name"
   work="fuzz-corpus/$name"
   rm -rf "$seeds" "$work"
   mkdir -p "$seeds" "$work"
-  cp "$fresh_seeds/$name/"* "$seeds/" 2> /dev/null
-  if [ -d "$root/fuzz/corpus/$name" ]; then
-    cp "$root/fuzz/corpus/$name/"* "$seeds/"
+  cp "$fresh_seeds/${seed_dir[$name]:-$name}/"* "$seeds/" 2> /dev/null
+  if [ -d "$root/fuzz/corpus/${seed_dir[$name]:-$name}" ]; then
+    cp "$root/fuzz/corpus/${seed_dir[$name]:-$name}/"* "$seeds/"
   fi
   list="fuzz-seeds-merged/$name.list"
   (cd "$seeds" && LC_ALL=C ls | sed "s|^|$seeds/|" | paste -sd, -) > "$list"
