@@ -19,6 +19,7 @@
 #include "ostrel/OstrelInterfaces.h"
 #include "ostrel/OstrelOps.h"
 #include "ostrel/OstrelTypes.h"
+#include "ostrel/Passes.h"
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/AsmParser/AsmParserState.h"
@@ -27,6 +28,7 @@
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
+#include "mlir/Pass/PassManager.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/StringMap.h"
 #include "llvm/Support/SourceMgr.h"
@@ -138,7 +140,8 @@ namespace vantric::ostrel::lspserver {
 class Document {
 public:
   Document(MLIRContext &context, const lsp::URIForFile &uri, StringRef contents,
-           int64_t version, std::vector<lsp::Diagnostic> &diagnostics);
+           int64_t version, const ServerOptions &options,
+           std::vector<lsp::Diagnostic> &diagnostics);
 
   MLIRContext &context;
   const lsp::URIForFile uri;
@@ -215,6 +218,7 @@ private:
 
 Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
                    StringRef text, int64_t version,
+                   const ServerOptions &options,
                    std::vector<lsp::Diagnostic> &diagnostics)
     : context(context), uri(uri), contents(text.str()), version(version) {
   lineStarts.push_back(0);
@@ -247,7 +251,15 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
     asmState = AsmParserState();
     return;
   }
-  if (failed(mlir::verify(*module))) {
+  if (succeeded(mlir::verify(*module))) {
+    // The design checks read but never change the IR, so the index below
+    // sees the document as parsed.
+    if (options.designChecks) {
+      PassManager pm(&context, ModuleOp::getOperationName());
+      pm.nest<DesignOp>().addPass(createCheckDesign());
+      (void)pm.run(*module);
+    }
+  } else {
     // Accessors rely on what verification establishes (required properties,
     // operand counts): an operation lacking it is left without meaning.
     ScopedDiagnosticHandler quiet(&context,
@@ -1100,8 +1112,8 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
 //===----------------------------------------------------------------------===//
 
 struct Server::Impl {
-  explicit Impl(const DialectRegistry &registry)
-      : context(registry, MLIRContext::Threading::DISABLED) {
+  Impl(const DialectRegistry &registry, ServerOptions options)
+      : context(registry, MLIRContext::Threading::DISABLED), options(options) {
     context.loadAllAvailableDialects();
     context.allowUnregisteredDialects(false);
     // Notes point at the text; the operation printed again adds nothing.
@@ -1114,11 +1126,12 @@ struct Server::Impl {
   }
 
   MLIRContext context;
+  ServerOptions options;
   llvm::StringMap<std::unique_ptr<Document>> documents;
 };
 
-Server::Server(const DialectRegistry &registry)
-    : impl(std::make_unique<Impl>(registry)) {}
+Server::Server(const DialectRegistry &registry, ServerOptions options)
+    : impl(std::make_unique<Impl>(registry, options)) {}
 Server::~Server() = default;
 
 void Server::addOrUpdateDocument(const lsp::URIForFile &uri, StringRef contents,
@@ -1127,7 +1140,7 @@ void Server::addOrUpdateDocument(const lsp::URIForFile &uri, StringRef contents,
   // The old document goes first: its IR lives in the same context.
   impl->documents.erase(uri.file());
   impl->documents[uri.file()] = std::make_unique<Document>(
-      impl->context, uri, contents, version, diagnostics);
+      impl->context, uri, contents, version, impl->options, diagnostics);
 }
 
 LogicalResult

@@ -26,9 +26,17 @@ struct RenameTarget {
   std::string placeholder;
 };
 
+/// What the server does beyond parsing and verifying a document.
+struct ServerOptions {
+  /// Runs `ostrel-check` on each document that verifies and publishes its
+  /// findings with the verifier's diagnostics.
+  bool designChecks = false;
+};
+
 class Server {
 public:
-  explicit Server(const mlir::DialectRegistry &registry);
+  explicit Server(const mlir::DialectRegistry &registry,
+                  ServerOptions options = {});
   ~Server();
 
   /// Opens `uri` with `contents`, or replaces what it held, and returns the

@@ -231,6 +231,12 @@ int main(int argc, char **argv) {
       llvm::cl::desc("Pretty-print JSON output"),
       llvm::cl::init(false),
   };
+  llvm::cl::opt<bool> designChecks{
+      "design-checks",
+      llvm::cl::desc("Publish the findings of ostrel-check (cycles, drivers, "
+                     "unused units, ...) for documents that verify"),
+      llvm::cl::init(false),
+  };
   llvm::cl::ParseCommandLineOptions(argc, argv, "ostrel language server");
 
   if (litTest) {
@@ -245,7 +251,9 @@ int main(int argc, char **argv) {
   // The dialects ostrel-opt reads, so that every file it accepts opens here.
   mlir::DialectRegistry registry;
   vantric::ostrel::registerOstrelDialects(registry);
-  Server server(registry);
+  ServerOptions options;
+  options.designChecks = designChecks;
+  Server server(registry, options);
 
   llvm::sys::ChangeStdinToBinary();
   lsp::JSONTransport transport(stdin, llvm::outs(), inputStyle, prettyPrint);
