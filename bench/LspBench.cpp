@@ -8,6 +8,7 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "BenchSupport.h"
 #include "Server.h"
 
 #include "ostrel/InitAllDialects.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 
 using namespace mlir;
+using namespace vantric::ostrel::bench;
 namespace lsp = llvm::lsp;
 
 static llvm::cl::opt<std::string> inputFile(llvm::cl::Positional,
@@ -38,16 +40,6 @@ static llvm::cl::opt<unsigned> runs("runs", llvm::cl::init(5),
 static llvm::cl::opt<bool>
     openOnly("open-only", llvm::cl::init(false),
              llvm::cl::desc("Only open the document (for a profiler)"));
-
-static double seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since)
-      .count();
-}
-
-static double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 /// The position of every `@name` of `text` outside comments and strings:
 /// the names the server's inner-reference queries are asked about.
@@ -123,7 +115,7 @@ int main(int argc, char **argv) {
       auto start = std::chrono::steady_clock::now();
       OwningOpRef<ModuleOp> module =
           parseSourceFile<ModuleOp>(sourceMgr, &context);
-      parseVerify.push_back(seconds(start));
+      parseVerify.push_back(secondsSince(start));
       if (!module) {
         llvm::errs() << inputFile << " does not parse and verify\n";
         return 1;
@@ -135,7 +127,7 @@ int main(int argc, char **argv) {
     server.removeDocument(*uri);
     auto start = std::chrono::steady_clock::now();
     server.addOrUpdateDocument(*uri, text, i, diagnostics);
-    open.push_back(seconds(start));
+    open.push_back(secondsSince(start));
     diagnosticCount = diagnostics.size();
   }
 
@@ -158,9 +150,10 @@ int main(int argc, char **argv) {
       for (const lsp::Position &pos : positions) {
         auto one = std::chrono::steady_clock::now();
         answered += query(pos);
-        slowest = std::max(slowest, seconds(one));
+        slowest = std::max(slowest, secondsSince(one));
       }
-      means.push_back(seconds(start) / std::max<size_t>(1, positions.size()));
+      means.push_back(secondsSince(start) /
+                      std::max<size_t>(1, positions.size()));
     }
     mean = median(means);
   };

@@ -8,6 +8,8 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "BenchSupport.h"
+
 #include "ostrel/InitAllDialects.h"
 #include "ostrel/Passes.h"
 
@@ -24,29 +26,14 @@
 #include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/raw_ostream.h"
 
-#include <chrono>
-
 using namespace mlir;
+using namespace vantric::ostrel::bench;
 
 static llvm::cl::opt<std::string> inputFile(llvm::cl::Positional,
                                             llvm::cl::Required,
                                             llvm::cl::desc("<input file>"));
 static llvm::cl::opt<unsigned> runs("runs", llvm::cl::init(3),
                                     llvm::cl::desc("Runs of each (median)"));
-
-/// Wall seconds of `fn`.
-template <typename Fn> static double timeIt(Fn fn) {
-  auto start = std::chrono::steady_clock::now();
-  fn();
-  std::chrono::duration<double> elapsed =
-      std::chrono::steady_clock::now() - start;
-  return elapsed.count();
-}
-
-static double median(std::vector<double> times) {
-  llvm::sort(times);
-  return times[times.size() / 2];
-}
 
 int main(int argc, char **argv) {
   llvm::InitLLVM init(argc, argv);
@@ -80,7 +67,7 @@ int main(int argc, char **argv) {
   std::vector<double> verifyTimes;
   for (unsigned i = 0; i < runs; ++i) {
     OwningOpRef<ModuleOp> copy = module->clone();
-    verifyTimes.push_back(timeIt([&] { (void)verify(*copy); }));
+    verifyTimes.push_back(timeSeconds([&] { (void)verify(*copy); }));
   }
   llvm::outs() << "\"verify\": " << llvm::format("%.6f", median(verifyTimes));
   for (auto [name, factory] : passes) {
@@ -91,7 +78,7 @@ int main(int argc, char **argv) {
       pm.enableVerifier(false);
       pm.addNestedPass<vantric::ostrel::DesignOp>(factory());
       findings = 0;
-      times.push_back(timeIt([&] { (void)pm.run(*copy); }));
+      times.push_back(timeSeconds([&] { (void)pm.run(*copy); }));
     }
     llvm::outs() << ", \"" << name
                  << "\": " << llvm::format("%.6f", median(times)) << ", \""

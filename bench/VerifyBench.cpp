@@ -8,6 +8,8 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "BenchSupport.h"
+
 #include "ostrel/InitAllDialects.h"
 
 #include "mlir/IR/BuiltinOps.h"
@@ -22,9 +24,8 @@
 #include "llvm/Support/ThreadPool.h"
 #include "llvm/Support/raw_ostream.h"
 
-#include <chrono>
-
 using namespace mlir;
+using namespace vantric::ostrel::bench;
 
 static llvm::cl::opt<std::string> inputFile(llvm::cl::Positional,
                                             llvm::cl::Required,
@@ -38,14 +39,13 @@ static double timeVerify(ModuleOp module) {
   // A copy that was never verified, so that nothing a verification leaves
   // behind helps the next one.
   OwningOpRef<ModuleOp> copy = module.clone();
-  auto start = std::chrono::steady_clock::now();
-  if (failed(verify(*copy))) {
+  LogicalResult result = success();
+  double seconds = timeSeconds([&] { result = verify(*copy); });
+  if (failed(result)) {
     llvm::errs() << "verification failed\n";
     exit(1);
   }
-  std::chrono::duration<double> elapsed =
-      std::chrono::steady_clock::now() - start;
-  return elapsed.count();
+  return seconds;
 }
 
 int main(int argc, char **argv) {
