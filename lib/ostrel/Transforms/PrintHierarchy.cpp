@@ -185,6 +185,9 @@ LogicalResult HierarchyWriter::write(Operation *root) {
     return emitError(root->getLoc())
            << "rankdir must be TB or LR, not '" << options.rankdir << "'";
   root->walk<WalkOrder::PreOrder>([&](DesignOp design) {
+    // A design without a name (unverified IR) cannot be drawn or reached.
+    if (!design.getSymNameAttr())
+      return WalkResult::skip();
     graphs.push_back(std::make_unique<InstanceGraph>(design));
     graphsByName.try_emplace(design.getSymName(), graphs.back().get());
     return WalkResult::skip();
