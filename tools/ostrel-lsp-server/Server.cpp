@@ -262,12 +262,17 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
   } else {
     // Accessors rely on what verification establishes (required properties,
     // operand counts): an operation lacking it is left without meaning.
+    // Parents go first, as in the verifier: a child's verifier may read its
+    // parent (a return reads its function's type), so below an operation
+    // that fails nothing is verified and everything is left without meaning.
     ScopedDiagnosticHandler quiet(&context,
                                   [](mlir::Diagnostic &) { return success(); });
-    module->walk([&](Operation *op) {
-      if (std::optional<RegisteredOperationName> name = op->getRegisteredInfo())
-        if (failed(name->verifyInvariants(op)))
-          invalidOps.insert(op);
+    module->walk<WalkOrder::PreOrder>([&](Operation *op) {
+      std::optional<RegisteredOperationName> name = op->getRegisteredInfo();
+      if (!name || succeeded(name->verifyInvariants(op)))
+        return WalkResult::advance();
+      op->walk([&](Operation *nested) { invalidOps.insert(nested); });
+      return WalkResult::skip();
     });
   }
   ns = std::make_unique<brell::InnerRefNamespace>(*module, tables);
@@ -418,7 +423,9 @@ static Operation *getEnclosingScope(Operation *op) {
 
 /// The design around `op`, or null.
 static DesignOp getEnclosingDesign(Operation *op) {
-  return op->getParentOfType<DesignOp>();
+  // A design without a name (unverified IR) is none to resolve names in.
+  auto design = op->getParentOfType<DesignOp>();
+  return design && design.getSymNameAttr() ? design : DesignOp();
 }
 
 /// `@design::@name` as hover writes it.
