@@ -126,3 +126,24 @@ ostrel.design @empty {}
 ostrel.design @top {
   ostrel.class "a{b}|<c>\"d" sym @Odd {}
 }
+
+// -----
+
+// Instances in the design's body, outside every unit, are drawn from a box
+// of the design itself, merged like any others.
+
+// CHECK-LABEL: digraph "ostrel" {
+// CHECK:         "top::A" [label="{class @A}"];
+// CHECK:         "top::C" [label="{container @C top_level}", style=bold];
+// CHECK-NEXT:  }
+// CHECK-NEXT:  "top" [shape=box, style=solid, label="design @top"];
+// CHECK-NEXT:  "top" -> "top::A" [label="2 instances"];
+// CHECK-NEXT:  "top" -> "top::C" [label="c"];
+// CHECK-NEXT: }
+ostrel.design @top {
+  ostrel.class sym @A {}
+  %a = ostrel.instance @a, <@top::@A>
+  %b = ostrel.instance @b, <@top::@A>
+  ostrel.container sym @C top_level {}
+  %c = ostrel.container.instance @c, <@top::@C>
+}

@@ -99,6 +99,10 @@ private:
   void writeUnit(StringRef design, InstanceGraphNode *node);
   void writePortRows(Operation *unit);
   void writeEdges(const InstanceGraph &graph);
+  /// Adds one instance to the edge from `source` to the unit `targetName`
+  /// names.
+  void addEdge(const std::string &source, brell::InnerRefAttr targetName,
+               mlir::StringAttr instanceName);
   void addExtraNode(const std::string &id, StringRef label, StringRef style);
 
   raw_ostream &os;
@@ -288,31 +292,59 @@ void HierarchyWriter::writePortRows(Operation *unit) {
 }
 
 void HierarchyWriter::writeEdges(const InstanceGraph &graph) {
-  StringRef design = graph.getDesign().getSymName();
+  DesignOp design = graph.getDesign();
+  StringRef designName = design.getSymName();
   for (InstanceRecord *record : graph.getInstances()) {
     InstanceGraphNode *parent = record->getParent();
     if (!isDrawn(parent) || !expands(parent))
       continue;
-    std::string source = getNodeId(design, getText(parent->getInnerName()));
-    brell::InnerRefAttr targetName = record->getTargetName();
-    if (!targetName)
-      continue;
-    StringRef targetDesign = targetName.getModuleRef().getValue();
-    std::string target =
-        getNodeId(targetDesign, targetName.getName().getValue());
-    if (!getTargetNode(record) && !nodes.contains(target))
-      addExtraNode(
-          target,
-          ("missing @" + targetDesign + "::@" + targetName.getName().getValue())
-              .str(),
-          "dashed");
-    // Node IDs hold no NUL, so it separates the two ends.
-    auto [it, inserted] =
-        edgeIndex.try_emplace(source + '\0' + target, edges.size());
-    if (inserted)
-      edges.push_back({source, target, 0, getText(record->getInstanceName())});
-    ++edges[it->second].count;
+    addEdge(getNodeId(designName, getText(parent->getInnerName())),
+            record->getTargetName(), record->getInstanceName());
   }
+  // Instances outside every unit, which the design's body may hold, are
+  // drawn from a box of the design itself; they are below no unit, so a
+  // selection leaves them out.
+  if (!selection.all)
+    return;
+  design->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (isa<ClassOp, ContainerOp>(op))
+      return WalkResult::skip();
+    brell::InnerRefAttr targetName;
+    if (auto instance = dyn_cast<InstanceOp>(op))
+      targetName = instance.getTargetNameAttr();
+    else if (auto instance = dyn_cast<ContainerInstanceOp>(op))
+      targetName = instance.getTargetNameAttr();
+    else
+      return WalkResult::advance();
+    std::string source = designName.str();
+    if (!nodes.contains(source))
+      addExtraNode(source, ("design @" + designName).str(), "solid");
+    addEdge(source, targetName, getInnerNameOf(op));
+    return WalkResult::advance();
+  });
+}
+
+void HierarchyWriter::addEdge(const std::string &source,
+                              brell::InnerRefAttr targetName,
+                              StringAttr instanceName) {
+  if (!targetName)
+    return;
+  StringRef targetDesign = targetName.getModuleRef().getValue();
+  std::string target = getNodeId(targetDesign, targetName.getName().getValue());
+  // Every drawn unit has its node by now; a target without one is missing
+  // or outside the selection.
+  if (!nodes.contains(target))
+    addExtraNode(
+        target,
+        ("missing @" + targetDesign + "::@" + targetName.getName().getValue())
+            .str(),
+        "dashed");
+  // Node IDs hold no NUL, so it separates the two ends.
+  auto [it, inserted] =
+      edgeIndex.try_emplace(source + '\0' + target, edges.size());
+  if (inserted)
+    edges.push_back({source, target, 0, getText(instanceName)});
+  ++edges[it->second].count;
 }
 
 void HierarchyWriter::addExtraNode(const std::string &id, StringRef label,
