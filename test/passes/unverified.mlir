@@ -1,5 +1,5 @@
 // Unverified IR never crashes a pass: an unresolved reference is simply not
-// followed. The checks still report what they can see.
+// followed, an operation missing its operands is left out. The checks still report what they can see.
 
 // RUN: not ostrel-opt %s --mlir-very-unsafe-disable-verifier-on-parsing --verify-each=false \
 // RUN:   --mlir-print-op-on-diagnostic=false --allow-unregistered-dialect --ostrel-check -o /dev/null 2>&1 \
@@ -37,6 +37,12 @@ ostrel.design @top {
     %t = arith.constant true
     ostrel.port.write %q, %t : !ostrel.portref<in i1>
     "test.op"() {r = #brell.inner_ref<@top::@missing>} : () -> ()
+    // A write without operands, and one through a port access without a
+    // scope, drive nothing.
+    "ostrel.port.write"() : () -> ()
+    %g = "ostrel.get_port"() <{portSymbol = @x}> : () -> !ostrel.portref<in i1>
+    ostrel.port.write %g, %t : !ostrel.portref<in i1>
+    ostrel.port.write %g, %t : !ostrel.portref<in i1>
   }
   ostrel.container sym @Box {
     %p = ostrel.port.input sym @p : i1

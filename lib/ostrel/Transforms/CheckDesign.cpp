@@ -96,9 +96,11 @@ void DesignChecker::collect() {
       paths.push_back(path);
     else if (auto call = dyn_cast<CallOp>(op))
       calls.push_back(call);
-    else if (auto write = dyn_cast<PortWriteOp>(op))
-      writes.push_back(write);
-    else if (auto port = dyn_cast<OutputPortOp>(op))
+    else if (auto write = dyn_cast<PortWriteOp>(op)) {
+      // Unverified IR may lack the operands; such a write drives nothing.
+      if (write->getNumOperands() == 2)
+        writes.push_back(write);
+    } else if (auto port = dyn_cast<OutputPortOp>(op))
       outputPorts.push_back(port);
   });
 }
@@ -310,6 +312,8 @@ void DesignChecker::checkDrivers() {
         warning(write) << "input port " << atName(getInnerNameOf(input))
                        << " is driven from inside its own scope";
     } else if (auto getPort = dyn_cast<GetPortOp>(def)) {
+      if (getPort->getNumOperands() != 1)
+        continue;
       Operation *instance = getPort.getScope().getDefiningOp();
       FlatSymbolRefAttr portName = getPort.getPortSymbolAttr();
       if (isa_and_nonnull<InstanceOp, ContainerInstanceOp>(instance) &&
@@ -354,7 +358,8 @@ void DesignChecker::checkUndrivenOutputs() {
     Value port = write.getPort();
     writtenRefs.insert(port);
     auto getPort = port.getDefiningOp<GetPortOp>();
-    if (!getPort || !getPort.getPortSymbolAttr())
+    if (!getPort || getPort->getNumOperands() != 1 ||
+        !getPort.getPortSymbolAttr())
       continue;
     auto scopeType = dyn_cast<ScopeRefType>(getPort.getScope().getType());
     brell::InnerRefAttr scope = scopeType ? scopeType.getScopeRef() : nullptr;
