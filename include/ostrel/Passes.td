@@ -33,8 +33,11 @@ def CheckDesign : Pass<"ostrel-check", "::vantric::ostrel::DesignOp"> {
       ports that nothing writes;
     - classes and containers that no top-level container uses, when the
       design has one: a unit is used when it is a top-level container, or a
-      used unit instantiates it or refers to it, or to anything inside it,
-      by an inner reference in an attribute or type.
+      used unit (or the design's body outside every unit) instantiates it or
+      refers to it, or to anything inside it, by an inner reference in an
+      attribute or type. A design that shares its block with other designs
+      is left out of this check: its units may be used from those, which a
+      pass on one design cannot see.
 
     ```mlir
     ostrel.design @d {
@@ -53,7 +56,7 @@ def RemoveUnusedUnits
   let description = [{
     Erases, in one step, exactly the units that `ostrel-check` reports as
     not used by any top-level container. A design without a top-level
-    container is left as it is.
+    container, or beside other designs, is left as it is.
   }];
 }
 

@@ -1,4 +1,5 @@
 // RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --verify-diagnostics --ostrel-check -o /dev/null
+// RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --ostrel-remove-unused | FileCheck %s --check-prefix=REMOVED
 
 // A unit is used when a top-level container reaches it: by an instance, a
 // call target (the method's class), a scope-reference type in a method's
@@ -71,4 +72,41 @@ ostrel.design @d {
 ostrel.design @d {
   ostrel.class sym @A {}
   ostrel.container sym @B {}
+}
+
+// -----
+
+// Instances in the design's body, outside every unit, use their targets as
+// a top-level container does; ostrel-remove-unused keeps them too.
+
+// REMOVED-LABEL: ostrel.design @body {
+// REMOVED:         ostrel.class sym @A {
+// REMOVED-NOT:     @Dead
+// REMOVED:         %a = ostrel.instance @a, <@body::@A>
+ostrel.design @body {
+  ostrel.container sym @Top top_level {}
+  ostrel.class sym @A {}
+  %a = ostrel.instance @a, <@body::@A>
+  // expected-warning @below {{@Dead is not used by any top-level container}}
+  ostrel.class sym @Dead {}
+}
+
+// -----
+
+// The units of a design beside other designs may be used from those, which
+// a pass on one design cannot see: none is reported, none removed.
+
+// REMOVED-LABEL: ostrel.design @lib {
+// REMOVED:         ostrel.class sym @Adder {
+// REMOVED:         ostrel.class sym @Spare {
+// REMOVED-LABEL: ostrel.design @app {
+ostrel.design @lib {
+  ostrel.container sym @LibTop top_level {}
+  ostrel.class sym @Adder {}
+  ostrel.class sym @Spare {}
+}
+ostrel.design @app {
+  ostrel.container sym @Top top_level {
+    %a = ostrel.instance @a, <@lib::@Adder>
+  }
 }

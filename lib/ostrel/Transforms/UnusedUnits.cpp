@@ -10,11 +10,21 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
+/// Whether another design shares `design`'s block: its units may then be
+/// used from there, which a pass on one design cannot see.
+static bool hasSiblingDesign(DesignOp design) {
+  for (Operation &op : *design->getBlock())
+    if (&op != design.getOperation() && isa<DesignOp>(op))
+      return true;
+  return false;
+}
+
 SmallVector<InstanceGraphNode *>
 vantric::ostrel::findUnusedUnits(const InstanceGraph &graph) {
   SmallVector<InstanceGraphNode *> unused;
   DesignOp design = graph.getDesign();
-  if (!design || graph.getTopLevelContainers().empty())
+  if (!design || graph.getTopLevelContainers().empty() ||
+      (design->getBlock() && hasSiblingDesign(design)))
     return unused;
 
   // What an inner name of the design defines, to find the units around it.
@@ -61,13 +71,10 @@ vantric::ostrel::findUnusedUnits(const InstanceGraph &graph) {
   AttrTypeWalker walker;
   walker.addWalk([&](brell::InnerRefAttr ref) { markReferenced(ref); });
 
-  for (InstanceGraphNode *top : graph.getTopLevelContainers())
-    markUsed(top);
-  while (!toScan.empty()) {
-    InstanceGraphNode *node = toScan.pop_back_val();
-    Operation *unit = node->getUnit();
-    unit->walk<WalkOrder::PreOrder>([&](Operation *op) {
-      if (op != unit && isa<ClassOp, ContainerOp>(op))
+  // The operations of `root` outside the units nested in it.
+  auto scan = [&](Operation *root) {
+    root->walk<WalkOrder::PreOrder>([&](Operation *op) {
+      if (op != root && isa<ClassOp, ContainerOp>(op))
         return WalkResult::skip();
       if (Attribute props = op->getPropertiesAsAttribute())
         walker.walk(props);
@@ -82,7 +89,15 @@ vantric::ostrel::findUnusedUnits(const InstanceGraph &graph) {
             walker.walk(arg.getType());
       return WalkResult::advance();
     });
-  }
+  };
+
+  for (InstanceGraphNode *top : graph.getTopLevelContainers())
+    markUsed(top);
+  // What the design's body holds outside every unit (instances may stand
+  // there) uses what it names, as a top-level container does.
+  scan(design);
+  while (!toScan.empty())
+    scan(toScan.pop_back_val()->getUnit());
 
   for (InstanceGraphNode *node : graph.getNodes())
     if (!used.contains(node))

@@ -7,11 +7,13 @@
 
 namespace vantric::ostrel {
 /// The classes and containers of the graph's design that no top-level
-/// container uses, in text order; none when the design has no top-level
-/// container. A unit is used when it is a top-level container, or when an
-/// inner reference held anywhere inside a used unit (an instance target, an
-/// attribute or a type, nested ones included) names it or something inside
-/// it.
+/// container uses, in text order. A unit is used when it is a top-level
+/// container, or when an inner reference held anywhere inside a used unit or
+/// in the design's body outside every unit (an instance target, an attribute
+/// or a type, nested ones included) names it or something inside it. None
+/// when the design has no top-level container, or when another design
+/// shares its block: references from there cannot be seen by a pass on this
+/// design.
 llvm::SmallVector<InstanceGraphNode *>
 findUnusedUnits(const InstanceGraph &graph);
 } // namespace vantric::ostrel
