@@ -169,6 +169,25 @@ LogicalResult HierarchyWriter::select(Operation *root) {
       for (InstanceGraphNode *node : graph->getNodes())
         if (node->isTopLevel() || !instantiated.contains(node))
           start(node);
+    // A unit reached only along a cycle that none of these leads into is
+    // a start of its own, in text order.
+    DenseSet<InstanceGraphNode *> reached(queue.begin(), queue.end());
+    SmallVector<InstanceGraphNode *> work(queue.begin(), queue.end());
+    auto reach = [&] {
+      while (!work.empty())
+        for (InstanceRecord *record : work.pop_back_val()->getInstances())
+          if (InstanceGraphNode *target = getTargetNode(record))
+            if (reached.insert(target).second)
+              work.push_back(target);
+    };
+    reach();
+    for (auto &graph : graphs)
+      for (InstanceGraphNode *node : graph->getNodes())
+        if (reached.insert(node).second) {
+          start(node);
+          work.push_back(node);
+          reach();
+        }
   }
   // Breadth first, so that each unit gets its smallest level.
   for (size_t i = 0; i < queue.size(); ++i) {
