@@ -22,9 +22,6 @@ namespace vantric::ostrel {
 
 class InstanceGraphNode;
 
-/// The inner name `op` defines, or null.
-mlir::StringAttr getInnerNameOf(mlir::Operation *op);
-
 /// One instance: an edge from the unit holding it to the unit it names.
 class InstanceRecord {
 public:
@@ -96,7 +93,9 @@ public:
   DesignOp getDesign() const { return design; }
 
   /// The units in text order.
-  llvm::ArrayRef<InstanceGraphNode *> getNodes() const { return nodes; }
+  llvm::ArrayRef<InstanceGraphNode *> getNodes() const {
+    return entry.children;
+  }
   /// The instances in text order, resolved or not.
   llvm::ArrayRef<InstanceRecord *> getInstances() const { return records; }
 
@@ -139,7 +138,6 @@ private:
   DesignOp design;
   std::deque<InstanceGraphNode> nodeStorage;
   std::deque<InstanceRecord> recordStorage;
-  llvm::SmallVector<InstanceGraphNode *> nodes;
   llvm::SmallVector<InstanceRecord *> records;
   llvm::SmallVector<InstanceGraphNode *> topLevel;
   llvm::DenseMap<mlir::StringAttr, InstanceGraphNode *> byName;

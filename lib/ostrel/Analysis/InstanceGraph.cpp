@@ -2,6 +2,8 @@
 
 #include "ostrel/Analysis/InstanceGraph.h"
 
+#include "brell/InnerSymbolTable.h"
+
 #include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/PostOrderIterator.h"
 #include "llvm/ADT/SCCIterator.h"
@@ -10,13 +12,8 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
-StringAttr vantric::ostrel::getInnerNameOf(Operation *op) {
-  auto symOp = dyn_cast_or_null<brell::InnerSymbolOpInterface>(op);
-  return symOp ? symOp.getInnerNameAttr() : StringAttr();
-}
-
 StringAttr InstanceRecord::getInstanceName() const {
-  return getInnerNameOf(instance);
+  return brell::InnerSymbolTable::getInnerSymbol(instance);
 }
 
 brell::InnerRefAttr InstanceRecord::getTargetName() const {
@@ -26,7 +23,7 @@ brell::InnerRefAttr InstanceRecord::getTargetName() const {
 }
 
 StringAttr InstanceGraphNode::getInnerName() const {
-  return getInnerNameOf(unit);
+  return unit ? brell::InnerSymbolTable::getInnerSymbol(unit) : StringAttr();
 }
 
 bool InstanceGraphNode::isTopLevel() const {
@@ -43,7 +40,6 @@ InstanceGraph::InstanceGraph(Operation *op) : design(dyn_cast<DesignOp>(op)) {
     if (isa<ClassOp, ContainerOp>(nested)) {
       InstanceGraphNode &node = nodeStorage.emplace_back();
       node.unit = nested;
-      nodes.push_back(&node);
       entry.children.push_back(&node);
       byOp[nested] = &node;
       if (StringAttr name = node.getInnerName())
@@ -112,7 +108,7 @@ InstanceGraph::getInstantiators(InstanceGraphNode *node) const {
 
 SmallVector<InstanceGraphNode *> InstanceGraph::getPostOrder() const {
   SmallVector<InstanceGraphNode *> order;
-  order.reserve(nodes.size());
+  order.reserve(getNodes().size());
   for (InstanceGraphNode *node : llvm::post_order(this))
     if (node != &entry)
       order.push_back(node);

@@ -14,6 +14,8 @@
 #include "ostrel/Analysis/InstanceGraph.h"
 #include "ostrel/Passes.h"
 
+#include "brell/InnerSymbolTable.h"
+
 #include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/MapVector.h"
 
@@ -25,6 +27,11 @@ namespace vantric::ostrel {
 using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
+
+/// The inner name `op` defines, or null.
+static StringAttr innerName(Operation *op) {
+  return brell::InnerSymbolTable::getInnerSymbol(op);
+}
 
 /// `@name` for a diagnostic.
 static std::string atName(StringAttr name) {
@@ -90,7 +97,7 @@ bool DesignChecker::run() {
 
 void DesignChecker::collect() {
   design->walk([&](Operation *op) {
-    if (StringAttr name = getInnerNameOf(op))
+    if (StringAttr name = innerName(op))
       definitions.try_emplace(name, op);
     if (auto path = dyn_cast<PathOp>(op))
       paths.push_back(path);
@@ -309,7 +316,7 @@ void DesignChecker::checkDrivers() {
       declDrivers[def].push_back(write);
     } else if (auto input = dyn_cast<InputPortOp>(def)) {
       if (def->getParentOp() == write->getParentOp())
-        warning(write) << "input port " << atName(getInnerNameOf(input))
+        warning(write) << "input port " << atName(innerName(input))
                        << " is driven from inside its own scope";
     } else if (auto getPort = dyn_cast<GetPortOp>(def)) {
       if (getPort->getNumOperands() != 1)
@@ -332,8 +339,7 @@ void DesignChecker::checkDrivers() {
       continue;
     InFlightDiagnostic diag = error(decl);
     diag << (isa<OutputPortOp>(decl) ? "output port " : "wire ")
-         << atName(getInnerNameOf(decl)) << " has " << drivers.size()
-         << " drivers";
+         << atName(innerName(decl)) << " has " << drivers.size() << " drivers";
     attachDrivers(diag, drivers);
   }
   for (auto &[key, drivers] : instanceDrivers) {
@@ -342,7 +348,7 @@ void DesignChecker::checkDrivers() {
     auto [instance, portName] = key;
     InFlightDiagnostic diag = error(instance);
     diag << "input port " << atName(portName) << " of instance "
-         << atName(getInnerNameOf(instance)) << " has " << drivers.size()
+         << atName(innerName(instance)) << " has " << drivers.size()
          << " drivers";
     attachDrivers(diag, drivers);
   }
@@ -370,8 +376,8 @@ void DesignChecker::checkUndrivenOutputs() {
   for (OutputPortOp port : outputPorts) {
     if (port->getNumResults() && writtenRefs.contains(port.getPort()))
       continue;
-    StringAttr unit = getInnerNameOf(port->getParentOp());
-    StringAttr name = getInnerNameOf(port);
+    StringAttr unit = innerName(port->getParentOp());
+    StringAttr name = innerName(port);
     if (writtenByName.contains({unit, name}))
       continue;
     warning(port) << "output port " << atName(name) << " is never driven";

@@ -9,7 +9,10 @@
 //===----------------------------------------------------------------------===//
 
 #include "ostrel/Analysis/InstanceGraph.h"
+#include "ostrel/OstrelQueries.h"
 #include "ostrel/Passes.h"
+
+#include "brell/InnerSymbolTable.h"
 
 #include "mlir/Support/FileUtilities.h"
 
@@ -287,23 +290,14 @@ void HierarchyWriter::writeUnit(StringRef design, InstanceGraphNode *node) {
 }
 
 /// One field per port directly in the unit's body, in block order:
-/// "<direction> <name> : <type>". Wires answer the port interface too, with
-/// their reference type as port type; they are internal and left out.
+/// "<direction> <name> : <type>". Wires are internal and left out.
 void HierarchyWriter::writePortRows(Operation *unit) {
-  auto scope = dyn_cast<ScopeOpInterface>(unit);
-  Block *body = scope ? scope.getBodyBlock() : nullptr;
-  if (!body)
-    return;
-  for (Operation &op : *body) {
-    auto port = dyn_cast<PortOpInterface>(&op);
-    if (!port || op.getNumResults() == 0)
-      continue;
+  for (PortOpInterface port : getPorts(dyn_cast<ScopeOpInterface>(unit))) {
     Type portType = port.getPortType();
-    Type refType = port.getPort().getType();
-    if (!portType || portType == refType)
+    if (port->getNumResults() == 0 || !portType)
       continue;
     std::string row;
-    if (auto ref = dyn_cast<PortRefType>(refType))
+    if (auto ref = dyn_cast<PortRefType>(port.getPort().getType()))
       row = stringifyDirection(ref.getDirection()).str() + " ";
     row += port.getNameHint().str() + " : " + printToString(portType);
     os << "|" << escapeRecordField(row) << "\\l";
@@ -338,7 +332,7 @@ void HierarchyWriter::writeEdges(const InstanceGraph &graph) {
     std::string source = designName.str();
     if (!nodes.contains(source))
       addExtraNode(source, ("design @" + designName).str(), "solid");
-    addEdge(source, targetName, getInnerNameOf(op));
+    addEdge(source, targetName, brell::InnerSymbolTable::getInnerSymbol(op));
     return WalkResult::advance();
   });
 }

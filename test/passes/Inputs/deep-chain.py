@@ -1,7 +1,6 @@
 """Writes a design whose instances form one chain of N classes below a
-top-level container, the last class instantiating the first again, with
-a path and a call at the bottom: deep enough that a pass recursing along
-instances would overflow the stack."""
+top-level container, the last class instantiating the first again: deep
+enough that a pass recursing along instances would overflow the stack."""
 
 import sys
 
