@@ -258,8 +258,9 @@ static void testAttributes(MlirContext ctx) {
   MlirAttribute step =
       ostrelPathStepAttrGet(ctx, OstrelPathDirectionChild, scope, str("adder"));
   printAttr("step", step);
-  // CHECK-NEXT: step: #ostrel.step<child, @adder :
-  // !ostrel.scoperef<@top::@Adder>> : !ostrel.scoperef<@top::@Adder>
+  // clang-format off
+  // CHECK-NEXT: step: #ostrel.step<child, @adder : !ostrel.scoperef<@top::@Adder>> : !ostrel.scoperef<@top::@Adder>
+  // clang-format on
   EXPECT(ostrelAttributeIsAPathStepAttr(step));
   EXPECT(mlirTypeIDEqual(mlirAttributeGetTypeID(step),
                          ostrelPathStepAttrGetTypeID()));
