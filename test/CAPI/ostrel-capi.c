@@ -275,14 +275,19 @@ static void testAttributes(MlirContext ctx) {
                             ostrelScopeRefTypeGetOpaque(ctx), str(""));
   EXPECT(ostrelPathStepAttrGetChild(up).length == 0);
 
-  // Steps the attribute's rules reject are not made: a child step without
-  // an instance, a parent step with one, a type that is no scope reference.
+  // Steps the attribute's rules reject are not made, and nothing is
+  // reported: a child step without an instance, a parent step with one, a
+  // type that is no scope reference.
+  MlirDiagnosticHandlerID id =
+      mlirContextAttachDiagnosticHandler(ctx, printDiagnostic, NULL, NULL);
   EXPECT(mlirAttributeIsNull(
       ostrelPathStepAttrGet(ctx, OstrelPathDirectionChild, scope, str(""))));
   EXPECT(mlirAttributeIsNull(
       ostrelPathStepAttrGet(ctx, OstrelPathDirectionParent, scope, str("a"))));
   EXPECT(mlirAttributeIsNull(ostrelPathStepAttrGet(
       ctx, OstrelPathDirectionParent, mlirIntegerTypeGet(ctx, 1), str(""))));
+  mlirContextDetachDiagnosticHandler(ctx, id);
+  // CHECK-NOT: diagnostic:
 }
 
 // CHECK-LABEL: sibling types
