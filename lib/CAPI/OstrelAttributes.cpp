@@ -2,7 +2,7 @@
 
 #include "ostrel-c/OstrelAttributes.h"
 
-#include "CEnumValue.h"
+#include "CAPISupport.h"
 
 #include "ostrel/OstrelAttributes.h"
 #include "ostrel/OstrelDialect.h"
@@ -15,6 +15,7 @@
 #include <thread>
 
 using namespace mlir;
+using namespace vantric;
 using namespace vantric::ostrel;
 
 // The C enumeration mirrors the dialect's, value for value.
@@ -93,8 +94,7 @@ MlirAttribute ostrelPathStepAttrGet(MlirContext ctx,
       symbolizePathDirection(capi::getCEnumValue(direction));
   if (mlirContextIsNull(ctx) || !way)
     return {nullptr};
-  MLIRContext *context = unwrap(ctx);
-  context->getOrLoadDialect<OstrelDialect>();
+  MLIRContext *context = capi::withDialect<OstrelDialect>(ctx);
   FlatSymbolRefAttr childRef;
   if (child.length != 0)
     childRef = FlatSymbolRefAttr::get(context, unwrap(child));
@@ -123,5 +123,5 @@ MlirType ostrelPathStepAttrGetType(MlirAttribute attr) {
 MlirStringRef ostrelPathStepAttrGetChild(MlirAttribute attr) {
   auto step = dyn_cast_or_null<PathStepAttr>(unwrap(attr));
   FlatSymbolRefAttr child = step ? step.getChild() : FlatSymbolRefAttr();
-  return child ? wrap(child.getValue()) : mlirStringRefCreate(nullptr, 0);
+  return child ? wrap(child.getValue()) : capi::emptyString();
 }
