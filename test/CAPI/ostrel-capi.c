@@ -508,8 +508,9 @@ static void testVerificationError(MlirContext ctx) {
                "    %b = ostrel.instance @b, <@top::@Missing>\n"
                "  }\n"
                "}\n"));
-  // CHECK-NEXT: diagnostic: 'ostrel.instance' op
-  // '#brell.inner_ref<@top::@Missing>' does not exist
+  // clang-format off
+  // CHECK-NEXT: diagnostic: 'ostrel.instance' op '#brell.inner_ref<@top::@Missing>' does not exist
+  // clang-format on
   printf("parsed: %d\n", (int)!mlirModuleIsNull(module));
   // CHECK-NEXT: parsed: 0
   mlirContextDetachDiagnosticHandler(ctx, id);
