@@ -32,12 +32,16 @@ MlirAttribute = handle("MlirAttribute")
 
 
 class MlirStringRef(ctypes.Structure):
-    _fields_ = [("data", ctypes.c_char_p), ("length", ctypes.c_size_t)]
+    # Not c_char_p: the pieces MLIR hands to print callbacks are not
+    # NUL-terminated, so only `length` bytes may be read.
+    _fields_ = [("data", ctypes.c_void_p), ("length", ctypes.c_size_t)]
 
     @staticmethod
     def of(text):
         data = text.encode()
-        return MlirStringRef(data, len(data))
+        ref = MlirStringRef(ctypes.cast(data, ctypes.c_void_p), len(data))
+        ref.keep_alive = data  # `ref.data` points into these bytes
+        return ref
 
     def __str__(self):
         return ctypes.string_at(self.data, self.length).decode() if self.length else ""

@@ -2,7 +2,7 @@
 
 #include "ostrel-c/OstrelAttributes.h"
 
-#include "CEnumValue.h"
+#include "CAPISupport.h"
 
 #include "ostrel/OstrelAttributes.h"
 #include "ostrel/OstrelDialect.h"
@@ -10,8 +10,12 @@
 
 #include "mlir/CAPI/IR.h"
 #include "mlir/CAPI/Support.h"
+#include "mlir/IR/Diagnostics.h"
+
+#include <thread>
 
 using namespace mlir;
+using namespace vantric;
 using namespace vantric::ostrel;
 
 // The C enumeration mirrors the dialect's, value for value.
@@ -88,18 +92,21 @@ MlirAttribute ostrelPathStepAttrGet(MlirContext ctx,
                                     MlirType scopeType, MlirStringRef child) {
   std::optional<PathDirection> way =
       symbolizePathDirection(capi::getCEnumValue(direction));
-  Type type = unwrap(scopeType);
-  // The step's own rules, checked here so that nothing is reported: a
-  // child step names the instance it enters, a parent step none.
-  if (mlirContextIsNull(ctx) || !way || !isa_and_nonnull<ScopeRefType>(type) ||
-      (*way == PathDirection::Child) != (child.length != 0))
+  if (mlirContextIsNull(ctx) || !way)
     return {nullptr};
-  MLIRContext *context = unwrap(ctx);
-  context->getOrLoadDialect<OstrelDialect>();
+  MLIRContext *context = capi::withDialect<OstrelDialect>(ctx);
   FlatSymbolRefAttr childRef;
   if (child.length != 0)
     childRef = FlatSymbolRefAttr::get(context, unwrap(child));
-  return wrap(PathStepAttr::get(context, *way, type, childRef));
+  // A rejected step is reported to the caller as null, not as a diagnostic;
+  // only this thread's diagnostics are dropped, the context may be shared.
+  std::thread::id self = std::this_thread::get_id();
+  ScopedDiagnosticHandler quiet(context, [self](Diagnostic &) {
+    return success(std::this_thread::get_id() == self);
+  });
+  return wrap(PathStepAttr::getChecked(
+      [context] { return emitError(UnknownLoc::get(context)); }, context, *way,
+      unwrap(scopeType), childRef));
 }
 
 OstrelPathDirection ostrelPathStepAttrGetDirection(MlirAttribute attr) {
@@ -116,5 +123,5 @@ MlirType ostrelPathStepAttrGetType(MlirAttribute attr) {
 MlirStringRef ostrelPathStepAttrGetChild(MlirAttribute attr) {
   auto step = dyn_cast_or_null<PathStepAttr>(unwrap(attr));
   FlatSymbolRefAttr child = step ? step.getChild() : FlatSymbolRefAttr();
-  return child ? wrap(child.getValue()) : mlirStringRefCreate(nullptr, 0);
+  return child ? wrap(child.getValue()) : capi::emptyString();
 }

@@ -2,6 +2,8 @@
 
 #include "ostrel-c/OstrelOps.h"
 
+#include "CAPISupport.h"
+
 #include "brell/InnerSymbolTable.h"
 #include "ostrel/OstrelOps.h"
 
@@ -36,7 +38,7 @@ MlirStringRef ostrelOperationGetInnerName(MlirOperation op) {
   StringAttr name = mlirOperationIsNull(op)
                         ? StringAttr()
                         : brell::InnerSymbolTable::getInnerSymbol(unwrap(op));
-  return name ? wrap(name.getValue()) : mlirStringRefCreate(nullptr, 0);
+  return name ? wrap(name.getValue()) : capi::emptyString();
 }
 
 MlirOperation ostrelDesignOpLookupUnit(MlirOperation design,

@@ -2,7 +2,7 @@
 
 #include "ostrel-c/OstrelTypes.h"
 
-#include "CEnumValue.h"
+#include "CAPISupport.h"
 
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelTypes.h"
@@ -22,13 +22,6 @@ static_assert(static_cast<int>(OstrelDirectionOut) ==
                   static_cast<int>(Direction::Out),
               "direction values differ");
 
-/// `context`, with the ostrel dialect loaded: a type of a dialect that is
-/// only registered has nothing to be uniqued in yet.
-static MLIRContext *withOstrel(MLIRContext *context) {
-  context->getOrLoadDialect<OstrelDialect>();
-  return context;
-}
-
 //===----------------------------------------------------------------------===//
 // PortRefType
 //===----------------------------------------------------------------------===//
@@ -47,7 +40,8 @@ MlirType ostrelPortRefTypeGet(MlirType portType, OstrelDirection direction) {
       symbolizeDirection(capi::getCEnumValue(direction));
   if (!type || !value)
     return {nullptr};
-  return wrap(PortRefType::get(withOstrel(type.getContext()), type, *value));
+  return wrap(PortRefType::get(
+      capi::withDialect<OstrelDialect>(type.getContext()), type, *value));
 }
 
 MlirType ostrelPortRefTypeGetPortType(MlirType type) {
@@ -81,7 +75,7 @@ MlirTypeID ostrelScopeRefTypeGetTypeID() {
 MlirType ostrelScopeRefTypeGetOpaque(MlirContext ctx) {
   if (mlirContextIsNull(ctx))
     return {nullptr};
-  return wrap(ScopeRefType::get(withOstrel(unwrap(ctx))));
+  return wrap(ScopeRefType::get(capi::withDialect<OstrelDialect>(ctx)));
 }
 
 MlirType ostrelScopeRefTypeGet(MlirContext ctx, MlirAttribute scopeRef) {
@@ -90,7 +84,7 @@ MlirType ostrelScopeRefTypeGet(MlirContext ctx, MlirAttribute scopeRef) {
   auto ref = dyn_cast<brell::InnerRefAttr>(unwrap(scopeRef));
   if (mlirContextIsNull(ctx) || !ref)
     return {nullptr};
-  return wrap(ScopeRefType::get(withOstrel(unwrap(ctx)), ref));
+  return wrap(ScopeRefType::get(capi::withDialect<OstrelDialect>(ctx), ref));
 }
 
 MlirAttribute ostrelScopeRefTypeGetScopeRef(MlirType type) {

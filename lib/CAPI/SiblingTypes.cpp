@@ -2,6 +2,8 @@
 
 #include "ostrel-c/SiblingTypes.h"
 
+#include "CAPISupport.h"
+
 #include "quon/QuonDialect.h"
 #include "tamb/TambDialect.h"
 
@@ -22,11 +24,7 @@ MlirTypeID quonClockTypeGetTypeID() {
 MlirType quonClockTypeGet(MlirContext ctx) {
   if (mlirContextIsNull(ctx))
     return {nullptr};
-  MLIRContext *context = unwrap(ctx);
-  // A type of a dialect that is only registered has nothing to be uniqued
-  // in yet.
-  context->getOrLoadDialect<quon::QuonDialect>();
-  return wrap(quon::ClockType::get(context));
+  return wrap(quon::ClockType::get(capi::withDialect<quon::QuonDialect>(ctx)));
 }
 
 bool tambTypeIsAValueType(MlirType type) {
@@ -41,7 +39,7 @@ MlirType tambValueTypeGet(MlirType innerType) {
   Type inner = unwrap(innerType);
   if (!inner)
     return {nullptr};
-  inner.getContext()->getOrLoadDialect<tamb::TambDialect>();
+  capi::withDialect<tamb::TambDialect>(inner.getContext());
   return wrap(tamb::ValueType::get(inner));
 }
 

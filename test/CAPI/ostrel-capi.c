@@ -258,8 +258,9 @@ static void testAttributes(MlirContext ctx) {
   MlirAttribute step =
       ostrelPathStepAttrGet(ctx, OstrelPathDirectionChild, scope, str("adder"));
   printAttr("step", step);
-  // CHECK-NEXT: step: #ostrel.step<child, @adder :
-  // !ostrel.scoperef<@top::@Adder>> : !ostrel.scoperef<@top::@Adder>
+  // clang-format off
+  // CHECK-NEXT: step: #ostrel.step<child, @adder : !ostrel.scoperef<@top::@Adder>> : !ostrel.scoperef<@top::@Adder>
+  // clang-format on
   EXPECT(ostrelAttributeIsAPathStepAttr(step));
   EXPECT(mlirTypeIDEqual(mlirAttributeGetTypeID(step),
                          ostrelPathStepAttrGetTypeID()));
@@ -274,14 +275,19 @@ static void testAttributes(MlirContext ctx) {
                             ostrelScopeRefTypeGetOpaque(ctx), str(""));
   EXPECT(ostrelPathStepAttrGetChild(up).length == 0);
 
-  // Steps the attribute's rules reject are not made: a child step without
-  // an instance, a parent step with one, a type that is no scope reference.
+  // Steps the attribute's rules reject are not made, and nothing is
+  // reported: a child step without an instance, a parent step with one, a
+  // type that is no scope reference.
+  MlirDiagnosticHandlerID id =
+      mlirContextAttachDiagnosticHandler(ctx, printDiagnostic, NULL, NULL);
   EXPECT(mlirAttributeIsNull(
       ostrelPathStepAttrGet(ctx, OstrelPathDirectionChild, scope, str(""))));
   EXPECT(mlirAttributeIsNull(
       ostrelPathStepAttrGet(ctx, OstrelPathDirectionParent, scope, str("a"))));
   EXPECT(mlirAttributeIsNull(ostrelPathStepAttrGet(
       ctx, OstrelPathDirectionParent, mlirIntegerTypeGet(ctx, 1), str(""))));
+  mlirContextDetachDiagnosticHandler(ctx, id);
+  // CHECK-NOT: diagnostic:
 }
 
 // CHECK-LABEL: sibling types
@@ -502,8 +508,9 @@ static void testVerificationError(MlirContext ctx) {
                "    %b = ostrel.instance @b, <@top::@Missing>\n"
                "  }\n"
                "}\n"));
-  // CHECK-NEXT: diagnostic: 'ostrel.instance' op
-  // '#brell.inner_ref<@top::@Missing>' does not exist
+  // clang-format off
+  // CHECK-NEXT: diagnostic: 'ostrel.instance' op '#brell.inner_ref<@top::@Missing>' does not exist
+  // clang-format on
   printf("parsed: %d\n", (int)!mlirModuleIsNull(module));
   // CHECK-NEXT: parsed: 0
   mlirContextDetachDiagnosticHandler(ctx, id);

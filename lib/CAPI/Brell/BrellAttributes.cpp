@@ -2,6 +2,8 @@
 
 #include "brell-c/BrellAttributes.h"
 
+#include "../CAPISupport.h"
+
 #include "brell/BrellAttributes.h"
 #include "brell/BrellDialect.h"
 #include "brell/InnerSymbolTable.h"
@@ -10,18 +12,10 @@
 #include "mlir/CAPI/Support.h"
 
 using namespace mlir;
+using namespace vantric;
+using vantric::brell::BrellDialect;
 using vantric::brell::InnerRefAttr;
 using vantric::brell::InnerSymAttr;
-
-/// `ctx` with the brell dialect loaded: an attribute of a dialect that is
-/// only registered has nothing to be uniqued in yet.
-static MLIRContext *withBrell(MlirContext ctx) {
-  MLIRContext *context = unwrap(ctx);
-  context->getOrLoadDialect<vantric::brell::BrellDialect>();
-  return context;
-}
-
-static MlirStringRef emptyString() { return mlirStringRefCreate(nullptr, 0); }
 
 //===----------------------------------------------------------------------===//
 // InnerSymAttr
@@ -38,14 +32,14 @@ MlirTypeID brellInnerSymAttrGetTypeID() {
 MlirAttribute brellInnerSymAttrGet(MlirContext ctx, MlirStringRef name) {
   if (mlirContextIsNull(ctx) || name.length == 0)
     return {nullptr};
-  MLIRContext *context = withBrell(ctx);
+  MLIRContext *context = capi::withDialect<BrellDialect>(ctx);
   return wrap(InnerSymAttr::get(StringAttr::get(context, unwrap(name))));
 }
 
 MlirStringRef brellInnerSymAttrGetSymName(MlirAttribute attr) {
   auto sym = dyn_cast_or_null<InnerSymAttr>(unwrap(attr));
   StringAttr name = sym ? sym.getSymName() : StringAttr();
-  return name ? wrap(name.getValue()) : emptyString();
+  return name ? wrap(name.getValue()) : capi::emptyString();
 }
 
 //===----------------------------------------------------------------------===//
@@ -65,19 +59,19 @@ MlirAttribute brellInnerRefAttrGet(MlirContext ctx, MlirStringRef moduleRef,
   // An inner reference names both parts.
   if (mlirContextIsNull(ctx) || moduleRef.length == 0 || name.length == 0)
     return {nullptr};
-  MLIRContext *context = withBrell(ctx);
+  MLIRContext *context = capi::withDialect<BrellDialect>(ctx);
   return wrap(InnerRefAttr::get(StringAttr::get(context, unwrap(moduleRef)),
                                 StringAttr::get(context, unwrap(name))));
 }
 
 MlirStringRef brellInnerRefAttrGetModuleRef(MlirAttribute attr) {
   auto ref = dyn_cast_or_null<InnerRefAttr>(unwrap(attr));
-  return ref ? wrap(ref.getModuleRef().getValue()) : emptyString();
+  return ref ? wrap(ref.getModuleRef().getValue()) : capi::emptyString();
 }
 
 MlirStringRef brellInnerRefAttrGetName(MlirAttribute attr) {
   auto ref = dyn_cast_or_null<InnerRefAttr>(unwrap(attr));
-  return ref ? wrap(ref.getName().getValue()) : emptyString();
+  return ref ? wrap(ref.getName().getValue()) : capi::emptyString();
 }
 
 MlirOperation brellInnerRefAttrLookup(MlirOperation namespaceOp,
