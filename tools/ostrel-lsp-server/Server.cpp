@@ -8,7 +8,7 @@
 // operation around it: the inner symbol the operation defines, the target
 // of an `@design::@name` pair, the port or variable an access names, the
 // instance a path step goes into. Names resolve through the inner-symbol
-// tables of the parsed module, as the verifier resolves them.
+// tables of the module around them, as the verifier resolves them.
 //
 //===----------------------------------------------------------------------===//
 
@@ -189,6 +189,10 @@ private:
   std::string describe(Operation *target);
   std::string describeUnresolved(const NameRef &ref);
   std::optional<lsp::DocumentSymbol> buildSymbol(Operation *op);
+  /// The namespace references from within `op` resolve in, as the verifier
+  /// finds it: the nearest module (or namespace operation) at or above `op`;
+  /// the document's module for none.
+  const brell::InnerRefNamespace &getNamespace(Operation *op);
 
   llvm::SourceMgr sourceMgr;
   const char *bufferStart;
@@ -197,7 +201,9 @@ private:
   AsmParserState asmState;
   OwningOpRef<ModuleOp> module;
   brell::InnerSymbolTableCollection tables;
-  std::unique_ptr<brell::InnerRefNamespace> ns;
+  /// One namespace per operation that holds designs, built on first use.
+  llvm::DenseMap<Operation *, std::unique_ptr<brell::InnerRefNamespace>>
+      namespaces;
   /// Operations whose own invariants do not hold.
   llvm::DenseSet<Operation *> invalidOps;
 
@@ -254,10 +260,16 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
   if (succeeded(mlir::verify(*module))) {
     // The design checks read but never change the IR, so the index below
     // sees the document as parsed.
+    // Designs may stand in modules the file writes itself: each is checked
+    // where it stands. The IR verified above and is left unchanged.
     if (options.designChecks) {
-      PassManager pm(&context, ModuleOp::getOperationName());
-      pm.nest<DesignOp>().addPass(createCheckDesign());
-      (void)pm.run(*module);
+      PassManager pm(&context, DesignOp::getOperationName());
+      pm.addPass(createCheckDesign());
+      pm.enableVerifier(false);
+      module->walk([&](DesignOp design) {
+        (void)pm.run(design);
+        return WalkResult::skip();
+      });
     }
   } else {
     // Accessors rely on what verification establishes (required properties,
@@ -275,9 +287,20 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
       return WalkResult::skip();
     });
   }
-  ns = std::make_unique<brell::InnerRefNamespace>(*module, tables);
   indexNames();
   indexValues();
+}
+
+const brell::InnerRefNamespace &Document::getNamespace(Operation *op) {
+  Operation *namespaceOp = op;
+  while (namespaceOp && !brell::InnerRefNamespaceLike::classof(namespaceOp))
+    namespaceOp = namespaceOp->getParentOp();
+  if (!namespaceOp)
+    namespaceOp = module->getOperation();
+  std::unique_ptr<brell::InnerRefNamespace> &ns = namespaces[namespaceOp];
+  if (!ns)
+    ns = std::make_unique<brell::InnerRefNamespace>(namespaceOp, tables);
+  return *ns;
 }
 
 const char *Document::getLoc(const lsp::Position &pos) const {
@@ -448,13 +471,16 @@ void Document::indexNames() {
   });
 
   // A design names few distinct pairs many times over: each is resolved
-  // once.
+  // once in each namespace.
   MLIRContext *ctx = module->getContext();
   struct PairTarget {
     Operation *design, *target;
     brell::InnerRefAttr ref;
   };
-  llvm::DenseMap<std::pair<StringRef, StringRef>, PairTarget> pairs;
+  llvm::DenseMap<
+      std::tuple<const brell::InnerRefNamespace *, StringRef, StringRef>,
+      PairTarget>
+      pairs;
 
   // One sweep gives each token the innermost operation whose text holds
   // it; the tokens that are not part of a pair are kept with it, in text
@@ -469,26 +495,6 @@ void Document::indexNames() {
   size_t nextOp = 0;
   for (size_t i = 0, e = tokens.size(); i != e; ++i) {
     const Token &token = tokens[i];
-    // A pair resolves wherever it stands (type aliases included).
-    if (token.pairHead && i + 1 != e) {
-      const Token &inner = tokens[++i];
-      auto [it, inserted] = pairs.try_emplace({token.name, inner.name});
-      if (inserted) {
-        auto ref = brell::InnerRefAttr::get(StringAttr::get(ctx, token.name),
-                                            StringAttr::get(ctx, inner.name));
-        Operation *design = ns->lookupTable(ref.getRoot());
-        it->second = {design, design ? ns->lookupOp(ref) : nullptr, ref};
-      }
-      const PairTarget &found = it->second;
-      names.emplace_back(token.range, token.name, NameKind::Design,
-                         found.design);
-      NameRef target{inner.range, inner.name, NameKind::InnerRef, found.target};
-      if (found.design)
-        target.scopeRef = found.ref;
-      names.push_back(target);
-      continue;
-    }
-
     const char *loc = token.range.Start.getPointer();
     while (nextOp != ops.size() &&
            ops[nextOp]->scopeLoc.Start.getPointer() <= loc) {
@@ -499,6 +505,29 @@ void Document::indexNames() {
     }
     while (!stack.empty() && !contains(stack.back(), loc))
       stack.pop_back();
+
+    // A pair resolves wherever it stands (type aliases included), in the
+    // namespace around it.
+    if (token.pairHead && i + 1 != e) {
+      const Token &inner = tokens[++i];
+      const brell::InnerRefNamespace &ns = getNamespace(
+          stack.empty() ? module->getOperation() : stack.back()->op);
+      auto [it, inserted] = pairs.try_emplace({&ns, token.name, inner.name});
+      if (inserted) {
+        auto ref = brell::InnerRefAttr::get(StringAttr::get(ctx, token.name),
+                                            StringAttr::get(ctx, inner.name));
+        Operation *design = ns.lookupTable(ref.getRoot());
+        it->second = {design, design ? ns.lookupOp(ref) : nullptr, ref};
+      }
+      const PairTarget &found = it->second;
+      names.emplace_back(token.range, token.name, NameKind::Design,
+                         found.design);
+      NameRef target{inner.range, inner.name, NameKind::InnerRef, found.target};
+      if (found.design)
+        target.scopeRef = found.ref;
+      names.push_back(target);
+      continue;
+    }
     if (stack.empty())
       continue;
     names.emplace_back(token.range, token.name, NameKind::Unknown);
@@ -575,12 +604,12 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
   }
   if (auto getPort = dyn_cast<GetPortOp>(op)) {
     resolveAccess(NameKind::Port, getPort.getScope(), getPort.getPortSymbol(),
-                  getPort.getPort(*ns));
+                  getPort.getPort(getNamespace(op)));
     return;
   }
   if (auto getVar = dyn_cast<GetVarOp>(op)) {
     resolveAccess(NameKind::Variable, getVar.getScope(), getVar.getVarName(),
-                  getVar.getVar(*ns));
+                  getVar.getVar(getNamespace(op)));
     return;
   }
   auto path = dyn_cast<PathOp>(op);
@@ -589,6 +618,7 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
   // Each child step names an instance in the scope the steps before it
   // reached; the first starts from the unit the path stands in.
   Operation *scope = getEnclosingScope(op);
+  const brell::InnerRefNamespace &ns = getNamespace(op);
   brell::InnerRefAttr scopeRef;
   const unsigned *next = standalone.begin();
   for (auto step : path.getPath().getAsRange<PathStepAttr>()) {
@@ -603,13 +633,13 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
       Operation *instance = nullptr;
       auto unit = dyn_cast_or_null<ScopeOpInterface>(scope);
       if (unit && unit.getBodyBlock()) {
-        instance = ns->lookupInnerSymIn(unit.getBodyBlock(),
-                                        step.getChild().getAttr());
+        instance =
+            ns.lookupInnerSymIn(unit.getBodyBlock(), step.getChild().getAttr());
       } else if (DesignOp design = getEnclosingDesign(op)) {
         // After an opaque step the unit is unknown; inner names are unique
         // in a design, so an instance of this name anywhere in it is the
         // one meant.
-        instance = ns->lookupOp(brell::InnerRefAttr::get(
+        instance = ns.lookupOp(brell::InnerRefAttr::get(
             design.getSymNameAttr(), step.getChild().getAttr()));
         if (!isa_and_nonnull<InstanceOp, ContainerInstanceOp>(instance))
           instance = nullptr;
@@ -618,7 +648,7 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
       ref.scopeRef = scopeRef;
       ref.scopeOp = scopeRef ? nullptr : scope;
     }
-    scope = reached ? ns->lookupOp(reached) : nullptr;
+    scope = reached ? ns.lookupOp(reached) : nullptr;
     scopeRef = reached;
   }
 }
@@ -825,7 +855,7 @@ std::string Document::describe(Operation *target) {
     if (!ref)
       return text;
     os << " of `" << spellRef(ref) << "`";
-    if (Operation *unit = ns->lookupOp(ref))
+    if (Operation *unit = getNamespace(target).lookupOp(ref))
       portsOf(unit);
     else
       os << " (unresolved)";
@@ -1096,7 +1126,7 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
     MLIRContext *ctx = target->getContext();
     auto name = StringAttr::get(ctx, newName);
     if (auto design = dyn_cast<DesignOp>(target)) {
-      if (ns->lookupTable(name) ||
+      if (getNamespace(design).lookupTable(name) ||
           SymbolTable::lookupSymbolIn(design->getParentOp(), name))
         return fail("'@" + newName + "' is already defined in this file");
     } else if (DesignOp design = getEnclosingDesign(target)) {
