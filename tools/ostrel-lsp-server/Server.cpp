@@ -1116,6 +1116,10 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
   std::optional<RenameTarget> renamable = prepareRename(pos);
   if (!renamable)
     return fail("no inner symbol to rename at this position");
+  // An operation that fails its own checks resolves none of its names, so
+  // the edits would miss them.
+  if (!invalidOps.empty())
+    return fail("the document does not verify");
   const NameRef *ref = findName(pos);
   Operation *target = ref->target;
   newName.consume_front("@");
