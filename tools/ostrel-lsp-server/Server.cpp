@@ -18,6 +18,7 @@
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelInterfaces.h"
 #include "ostrel/OstrelOps.h"
+#include "ostrel/OstrelQueries.h"
 #include "ostrel/OstrelTypes.h"
 #include "ostrel/Passes.h"
 
@@ -313,9 +314,7 @@ const char *Document::getLoc(const lsp::Position &pos) const {
                    : contents.size();
   if (start + pos.character > end)
     return nullptr;
-  return sourceMgr.getMemoryBuffer(sourceMgr.getMainFileID())
-             ->getBufferStart() +
-         start + pos.character;
+  return bufferStart + start + pos.character;
 }
 
 std::optional<SMRange> Document::getRangeOf(Location loc) {
@@ -427,21 +426,13 @@ static std::vector<Token> scanNameTokens(StringRef text) {
     token.range =
         SMRange(SMLoc::getFromPointer(start), SMLoc::getFromPointer(p));
     const char *next = skipSpace(p);
-    if (next + 1 < end && next[0] == ':' && next[1] == ':' &&
-        *skipSpace(next + 2) == '@')
-      token.pairHead = true;
+    if (next + 1 < end && next[0] == ':' && next[1] == ':') {
+      const char *q = skipSpace(next + 2);
+      token.pairHead = q != end && *q == '@';
+    }
     tokens.push_back(token);
   }
   return tokens;
-}
-
-/// The innermost unit (class or container) around `op`, or null.
-static Operation *getEnclosingScope(Operation *op) {
-  for (Operation *parent = op->getParentOp(); parent;
-       parent = parent->getParentOp())
-    if (isa<ScopeOpInterface>(parent))
-      return parent;
-  return nullptr;
 }
 
 /// The design around `op`, or null.
@@ -617,7 +608,7 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
     return;
   // Each child step names an instance in the scope the steps before it
   // reached; the first starts from the unit the path stands in.
-  Operation *scope = getEnclosingScope(op);
+  Operation *scope = op->getParentOfType<ScopeOpInterface>();
   const brell::InnerRefNamespace &ns = getNamespace(op);
   brell::InnerRefAttr scopeRef;
   const unsigned *next = standalone.begin();
@@ -791,12 +782,11 @@ std::string Document::describe(Operation *target) {
     if (!scope || !scope.getBodyBlock())
       return;
     std::string list;
-    for (Operation &child : *scope.getBodyBlock()) {
-      auto port = dyn_cast<PortOpInterface>(child);
-      if (!port || !isa<InputPortOp, OutputPortOp>(child) ||
-          invalidOps.contains(&child))
+    for (PortOpInterface port : getPorts(scope)) {
+      Operation *child = port;
+      if (invalidOps.contains(child))
         continue;
-      StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(&child);
+      StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(child);
       list += ("\n- " + Twine(isa<InputPortOp>(child) ? "input" : "output") +
                " `@" + (sym ? sym.getValue() : "") + "` : `" +
                typeText(getDataType(port)) + "`")
@@ -1089,6 +1079,7 @@ lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos) {
     item.detail = "operation";
     list.items.push_back(std::move(item));
   }
+  // The context's list is not in name order.
   llvm::sort(list.items, [](const lsp::CompletionItem &lhs,
                             const lsp::CompletionItem &rhs) {
     return lhs.label < rhs.label;
@@ -1096,13 +1087,16 @@ lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos) {
   return list;
 }
 
+/// Whether `ref` names a design or an inner symbol that rename can change.
+static bool isRenamable(const NameRef *ref) {
+  return ref && ref->target &&
+         (isa<DesignOp>(ref->target) ||
+          brell::InnerSymbolTable::getInnerSymbol(ref->target));
+}
+
 std::optional<RenameTarget> Document::prepareRename(const lsp::Position &pos) {
   const NameRef *ref = findName(pos);
-  if (!ref || !ref->target)
-    return std::nullopt;
-  Operation *target = ref->target;
-  if (!isa<DesignOp>(target) &&
-      !brell::InnerSymbolTable::getInnerSymbol(target))
+  if (!isRenamable(ref))
     return std::nullopt;
   return RenameTarget{getRange(ref->range), ref->name.str()};
 }
@@ -1113,14 +1107,13 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
     return llvm::make_error<lsp::LSPError>(message.str(),
                                            lsp::ErrorCode::RequestFailed);
   };
-  std::optional<RenameTarget> renamable = prepareRename(pos);
-  if (!renamable)
+  const NameRef *ref = findName(pos);
+  if (!isRenamable(ref))
     return fail("no inner symbol to rename at this position");
   // An operation that fails its own checks resolves none of its names, so
   // the edits would miss them.
   if (!invalidOps.empty())
     return fail("the document does not verify");
-  const NameRef *ref = findName(pos);
   Operation *target = ref->target;
   newName.consume_front("@");
   if (!isBareSymbolName(newName))
@@ -1156,7 +1149,6 @@ struct Server::Impl {
   Impl(const DialectRegistry &registry, ServerOptions options)
       : context(registry, MLIRContext::Threading::DISABLED), options(options) {
     context.loadAllAvailableDialects();
-    context.allowUnregisteredDialects(false);
     // Notes point at the text; the operation printed again adds nothing.
     context.printOpOnDiagnostic(false);
   }
