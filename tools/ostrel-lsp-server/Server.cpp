@@ -32,6 +32,7 @@
 #include "mlir/Pass/PassManager.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/StringMap.h"
+#include "llvm/ADT/TypeSwitch.h"
 #include "llvm/Support/SourceMgr.h"
 
 using namespace mlir;
@@ -760,6 +761,25 @@ static Type getDataType(PortOpInterface port) {
   return type;
 }
 
+/// What kind of declaration `op` is, as hover and the outline call it, or
+/// empty for an operation of none of these kinds.
+static StringRef getKindName(Operation *op) {
+  return llvm::TypeSwitch<Operation *, StringRef>(op)
+      .Case([](DesignOp) { return "design"; })
+      .Case([](ClassOp) { return "class"; })
+      .Case([](ContainerOp) { return "container"; })
+      .Case([](InputPortOp) { return "input port"; })
+      .Case([](OutputPortOp) { return "output port"; })
+      .Case([](InputWireOp) { return "input wire"; })
+      .Case([](OutputWireOp) { return "output wire"; })
+      .Case([](VarOp) { return "variable"; })
+      .Case([](InstanceOp) { return "instance"; })
+      .Case([](ContainerInstanceOp) { return "container instance"; })
+      .Case([](DataflowMethodOp) { return "dataflow method"; })
+      .Case([](MethodOp) { return "method"; })
+      .Default([](Operation *) { return ""; });
+}
+
 /// `op` without its regions, as hover shows an operation.
 static std::string printOp(Operation *op) {
   std::string text;
@@ -816,31 +836,30 @@ std::string Document::describe(Operation *target) {
     return text;
   }
   if (isa<ClassOp>(target)) {
-    header("class");
+    header(getKindName(target));
     portsOf(target);
     return text;
   }
   if (auto container = dyn_cast<ContainerOp>(target)) {
-    header(container.getIsTopLevel() ? "top-level container" : "container");
+    header(container.getIsTopLevel() ? "top-level container"
+                                     : getKindName(target));
     portsOf(target);
     return text;
   }
   if (isa<InputPortOp, OutputPortOp, InputWireOp, OutputWireOp>(target)) {
     bool input = isa<InputPortOp, InputWireOp>(target);
-    bool port = isa<InputPortOp, OutputPortOp>(target);
-    header(
-        (Twine(input ? "input " : "output ") + (port ? "port" : "wire")).str());
+    header(getKindName(target));
     os << "\n\nDirection: `" << (input ? "in" : "out") << "`, type: `"
        << typeText(getDataType(cast<PortOpInterface>(target))) << "`";
     return text;
   }
   if (auto var = dyn_cast<VarOp>(target)) {
-    header("variable");
+    header(getKindName(target));
     os << "\n\nType: `" << typeText(var.getType()) << "`";
     return text;
   }
   if (isa<InstanceOp, ContainerInstanceOp>(target)) {
-    header(isa<InstanceOp>(target) ? "instance" : "container instance");
+    header(getKindName(target));
     auto ref = target->getAttrOfType<brell::InnerRefAttr>("targetName");
     if (!ref)
       return text;
@@ -852,7 +871,7 @@ std::string Document::describe(Operation *target) {
     return text;
   }
   if (auto method = dyn_cast<MethodLikeOpInterface>(target)) {
-    header(isa<DataflowMethodOp>(target) ? "dataflow method" : "method");
+    header(getKindName(target));
     os << "\n\n```mlir\n";
     FunctionType type = method.getFunctionType();
     auto argNames = target->getAttrOfType<ArrayAttr>("argNames");
@@ -979,43 +998,33 @@ std::optional<lsp::DocumentSymbol> Document::buildSymbol(Operation *op) {
     return std::nullopt;
   // The detail is the kind, the display name if any, then the type.
   lsp::SymbolKind kind;
-  StringRef what;
   std::string type;
   llvm::raw_string_ostream typeOs(type);
   if (isa<DesignOp>(op)) {
     kind = lsp::SymbolKind::Module;
-    what = "design";
   } else if (isa<ClassOp>(op)) {
     kind = lsp::SymbolKind::Class;
-    what = "class";
   } else if (isa<ContainerOp>(op)) {
     kind = lsp::SymbolKind::Struct;
-    what = "container";
   } else if (auto port = dyn_cast<PortOpInterface>(op)) {
-    bool isPort = isa<InputPortOp, OutputPortOp>(op);
-    bool input = isa<InputPortOp, InputWireOp>(op);
-    kind = isPort ? lsp::SymbolKind::Property : lsp::SymbolKind::Field;
-    what = isPort ? (input ? "input port" : "output port")
-                  : (input ? "input wire" : "output wire");
+    kind = isa<InputPortOp, OutputPortOp>(op) ? lsp::SymbolKind::Property
+                                              : lsp::SymbolKind::Field;
     typeOs << getDataType(port);
   } else if (auto var = dyn_cast<VarOp>(op)) {
     kind = lsp::SymbolKind::Variable;
-    what = "variable";
     typeOs << var.getType();
   } else if (isa<InstanceOp, ContainerInstanceOp>(op)) {
     kind = lsp::SymbolKind::Object;
-    what = isa<InstanceOp>(op) ? "instance" : "container instance";
     if (auto ref = op->getAttrOfType<brell::InnerRefAttr>("targetName"))
       typeOs << spellRef(ref);
   } else if (auto method = dyn_cast<MethodLikeOpInterface>(op)) {
     kind = lsp::SymbolKind::Method;
-    what = isa<DataflowMethodOp>(op) ? "dataflow method" : "method";
     if (FunctionType functionType = method.getFunctionType())
       typeOs << functionType;
   } else {
     return std::nullopt;
   }
-  std::string detail = what.str();
+  std::string detail = getKindName(op).str();
   if (auto display = op->getAttrOfType<StringAttr>("name")) {
     llvm::raw_string_ostream os(detail);
     os << " \"";
