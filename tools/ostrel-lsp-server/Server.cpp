@@ -47,7 +47,7 @@ namespace lsp = llvm::lsp;
 
 /// Whether `c` may continue a symbol name written without quotes.
 static bool isSymbolNameChar(char c) {
-  return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.' || c == '-';
+  return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.';
 }
 
 /// Whether `name` can be written as `@name` without quotes, the form a
@@ -55,9 +55,7 @@ static bool isSymbolNameChar(char c) {
 static bool isBareSymbolName(StringRef name) {
   if (name.empty() || !(llvm::isAlpha(name[0]) || name[0] == '_'))
     return false;
-  return llvm::all_of(name.drop_front(), [](char c) {
-    return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.';
-  });
+  return llvm::all_of(name.drop_front(), isSymbolNameChar);
 }
 
 namespace {
