@@ -8,9 +8,8 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "FuzzCommon.h"
 #include "Server.h"
-
-#include "ostrel/InitAllDialects.h"
 
 #include "llvm/Support/Error.h"
 
@@ -19,12 +18,7 @@ namespace lsp = llvm::lsp;
 
 /// The server, built once: its context outlives the inputs.
 static Server &getServer() {
-  static mlir::DialectRegistry *registry = [] {
-    auto *registry = new mlir::DialectRegistry();
-    vantric::ostrel::registerOstrelDialects(*registry);
-    return registry;
-  }();
-  static Server *server = new Server(*registry);
+  static Server *server = new Server(vantric::ostrel::fuzz::getRegistry());
   return *server;
 }
 
@@ -54,6 +48,8 @@ static std::vector<lsp::Position> getPositions(llvm::StringRef text,
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size > vantric::ostrel::fuzz::kMaxInputSize)
+    return 0;
   llvm::StringRef text(reinterpret_cast<const char *>(data), size);
   Server &server = getServer();
   static lsp::URIForFile uri =

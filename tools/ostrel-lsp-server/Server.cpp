@@ -8,7 +8,7 @@
 // operation around it: the inner symbol the operation defines, the target
 // of an `@design::@name` pair, the port or variable an access names, the
 // instance a path step goes into. Names resolve through the inner-symbol
-// tables of the parsed module, as the verifier resolves them.
+// tables of the module around them, as the verifier resolves them.
 //
 //===----------------------------------------------------------------------===//
 
@@ -18,6 +18,7 @@
 #include "ostrel/OstrelDialect.h"
 #include "ostrel/OstrelInterfaces.h"
 #include "ostrel/OstrelOps.h"
+#include "ostrel/OstrelQueries.h"
 #include "ostrel/OstrelTypes.h"
 #include "ostrel/Passes.h"
 
@@ -31,6 +32,7 @@
 #include "mlir/Pass/PassManager.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/StringMap.h"
+#include "llvm/ADT/TypeSwitch.h"
 #include "llvm/Support/SourceMgr.h"
 
 using namespace mlir;
@@ -45,7 +47,7 @@ namespace lsp = llvm::lsp;
 
 /// Whether `c` may continue a symbol name written without quotes.
 static bool isSymbolNameChar(char c) {
-  return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.' || c == '-';
+  return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.';
 }
 
 /// Whether `name` can be written as `@name` without quotes, the form a
@@ -53,9 +55,7 @@ static bool isSymbolNameChar(char c) {
 static bool isBareSymbolName(StringRef name) {
   if (name.empty() || !(llvm::isAlpha(name[0]) || name[0] == '_'))
     return false;
-  return llvm::all_of(name.drop_front(), [](char c) {
-    return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.';
-  });
+  return llvm::all_of(name.drop_front(), isSymbolNameChar);
 }
 
 namespace {
@@ -189,6 +189,10 @@ private:
   std::string describe(Operation *target);
   std::string describeUnresolved(const NameRef &ref);
   std::optional<lsp::DocumentSymbol> buildSymbol(Operation *op);
+  /// The namespace references from within `op` resolve in, as the verifier
+  /// finds it: the nearest module (or namespace operation) at or above `op`;
+  /// the document's module for none.
+  const brell::InnerRefNamespace &getNamespace(Operation *op);
 
   llvm::SourceMgr sourceMgr;
   const char *bufferStart;
@@ -197,7 +201,9 @@ private:
   AsmParserState asmState;
   OwningOpRef<ModuleOp> module;
   brell::InnerSymbolTableCollection tables;
-  std::unique_ptr<brell::InnerRefNamespace> ns;
+  /// One namespace per operation that holds designs, built on first use.
+  llvm::DenseMap<Operation *, std::unique_ptr<brell::InnerRefNamespace>>
+      namespaces;
   /// Operations whose own invariants do not hold.
   llvm::DenseSet<Operation *> invalidOps;
 
@@ -254,10 +260,16 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
   if (succeeded(mlir::verify(*module))) {
     // The design checks read but never change the IR, so the index below
     // sees the document as parsed.
+    // Designs may stand in modules the file writes itself: each is checked
+    // where it stands. The IR verified above and is left unchanged.
     if (options.designChecks) {
-      PassManager pm(&context, ModuleOp::getOperationName());
-      pm.nest<DesignOp>().addPass(createCheckDesign());
-      (void)pm.run(*module);
+      PassManager pm(&context, DesignOp::getOperationName());
+      pm.addPass(createCheckDesign());
+      pm.enableVerifier(false);
+      module->walk([&](DesignOp design) {
+        (void)pm.run(design);
+        return WalkResult::skip();
+      });
     }
   } else {
     // Accessors rely on what verification establishes (required properties,
@@ -275,9 +287,20 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
       return WalkResult::skip();
     });
   }
-  ns = std::make_unique<brell::InnerRefNamespace>(*module, tables);
   indexNames();
   indexValues();
+}
+
+const brell::InnerRefNamespace &Document::getNamespace(Operation *op) {
+  Operation *namespaceOp = op;
+  while (namespaceOp && !brell::InnerRefNamespaceLike::classof(namespaceOp))
+    namespaceOp = namespaceOp->getParentOp();
+  if (!namespaceOp)
+    namespaceOp = module->getOperation();
+  std::unique_ptr<brell::InnerRefNamespace> &ns = namespaces[namespaceOp];
+  if (!ns)
+    ns = std::make_unique<brell::InnerRefNamespace>(namespaceOp, tables);
+  return *ns;
 }
 
 const char *Document::getLoc(const lsp::Position &pos) const {
@@ -290,9 +313,7 @@ const char *Document::getLoc(const lsp::Position &pos) const {
                    : contents.size();
   if (start + pos.character > end)
     return nullptr;
-  return sourceMgr.getMemoryBuffer(sourceMgr.getMainFileID())
-             ->getBufferStart() +
-         start + pos.character;
+  return bufferStart + start + pos.character;
 }
 
 std::optional<SMRange> Document::getRangeOf(Location loc) {
@@ -404,21 +425,13 @@ static std::vector<Token> scanNameTokens(StringRef text) {
     token.range =
         SMRange(SMLoc::getFromPointer(start), SMLoc::getFromPointer(p));
     const char *next = skipSpace(p);
-    if (next + 1 < end && next[0] == ':' && next[1] == ':' &&
-        *skipSpace(next + 2) == '@')
-      token.pairHead = true;
+    if (next + 1 < end && next[0] == ':' && next[1] == ':') {
+      const char *q = skipSpace(next + 2);
+      token.pairHead = q != end && *q == '@';
+    }
     tokens.push_back(token);
   }
   return tokens;
-}
-
-/// The innermost unit (class or container) around `op`, or null.
-static Operation *getEnclosingScope(Operation *op) {
-  for (Operation *parent = op->getParentOp(); parent;
-       parent = parent->getParentOp())
-    if (isa<ScopeOpInterface>(parent))
-      return parent;
-  return nullptr;
 }
 
 /// The design around `op`, or null.
@@ -448,13 +461,16 @@ void Document::indexNames() {
   });
 
   // A design names few distinct pairs many times over: each is resolved
-  // once.
+  // once in each namespace.
   MLIRContext *ctx = module->getContext();
   struct PairTarget {
     Operation *design, *target;
     brell::InnerRefAttr ref;
   };
-  llvm::DenseMap<std::pair<StringRef, StringRef>, PairTarget> pairs;
+  llvm::DenseMap<
+      std::tuple<const brell::InnerRefNamespace *, StringRef, StringRef>,
+      PairTarget>
+      pairs;
 
   // One sweep gives each token the innermost operation whose text holds
   // it; the tokens that are not part of a pair are kept with it, in text
@@ -469,26 +485,6 @@ void Document::indexNames() {
   size_t nextOp = 0;
   for (size_t i = 0, e = tokens.size(); i != e; ++i) {
     const Token &token = tokens[i];
-    // A pair resolves wherever it stands (type aliases included).
-    if (token.pairHead && i + 1 != e) {
-      const Token &inner = tokens[++i];
-      auto [it, inserted] = pairs.try_emplace({token.name, inner.name});
-      if (inserted) {
-        auto ref = brell::InnerRefAttr::get(StringAttr::get(ctx, token.name),
-                                            StringAttr::get(ctx, inner.name));
-        Operation *design = ns->lookupTable(ref.getRoot());
-        it->second = {design, design ? ns->lookupOp(ref) : nullptr, ref};
-      }
-      const PairTarget &found = it->second;
-      names.emplace_back(token.range, token.name, NameKind::Design,
-                         found.design);
-      NameRef target{inner.range, inner.name, NameKind::InnerRef, found.target};
-      if (found.design)
-        target.scopeRef = found.ref;
-      names.push_back(target);
-      continue;
-    }
-
     const char *loc = token.range.Start.getPointer();
     while (nextOp != ops.size() &&
            ops[nextOp]->scopeLoc.Start.getPointer() <= loc) {
@@ -499,6 +495,29 @@ void Document::indexNames() {
     }
     while (!stack.empty() && !contains(stack.back(), loc))
       stack.pop_back();
+
+    // A pair resolves wherever it stands (type aliases included), in the
+    // namespace around it.
+    if (token.pairHead && i + 1 != e) {
+      const Token &inner = tokens[++i];
+      const brell::InnerRefNamespace &ns = getNamespace(
+          stack.empty() ? module->getOperation() : stack.back()->op);
+      auto [it, inserted] = pairs.try_emplace({&ns, token.name, inner.name});
+      if (inserted) {
+        auto ref = brell::InnerRefAttr::get(StringAttr::get(ctx, token.name),
+                                            StringAttr::get(ctx, inner.name));
+        Operation *design = ns.lookupTable(ref.getRoot());
+        it->second = {design, design ? ns.lookupOp(ref) : nullptr, ref};
+      }
+      const PairTarget &found = it->second;
+      names.emplace_back(token.range, token.name, NameKind::Design,
+                         found.design);
+      NameRef target{inner.range, inner.name, NameKind::InnerRef, found.target};
+      if (found.design)
+        target.scopeRef = found.ref;
+      names.push_back(target);
+      continue;
+    }
     if (stack.empty())
       continue;
     names.emplace_back(token.range, token.name, NameKind::Unknown);
@@ -575,12 +594,12 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
   }
   if (auto getPort = dyn_cast<GetPortOp>(op)) {
     resolveAccess(NameKind::Port, getPort.getScope(), getPort.getPortSymbol(),
-                  getPort.getPort(*ns));
+                  getPort.getPort(getNamespace(op)));
     return;
   }
   if (auto getVar = dyn_cast<GetVarOp>(op)) {
     resolveAccess(NameKind::Variable, getVar.getScope(), getVar.getVarName(),
-                  getVar.getVar(*ns));
+                  getVar.getVar(getNamespace(op)));
     return;
   }
   auto path = dyn_cast<PathOp>(op);
@@ -588,7 +607,8 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
     return;
   // Each child step names an instance in the scope the steps before it
   // reached; the first starts from the unit the path stands in.
-  Operation *scope = getEnclosingScope(op);
+  Operation *scope = op->getParentOfType<ScopeOpInterface>();
+  const brell::InnerRefNamespace &ns = getNamespace(op);
   brell::InnerRefAttr scopeRef;
   const unsigned *next = standalone.begin();
   for (auto step : path.getPath().getAsRange<PathStepAttr>()) {
@@ -603,13 +623,13 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
       Operation *instance = nullptr;
       auto unit = dyn_cast_or_null<ScopeOpInterface>(scope);
       if (unit && unit.getBodyBlock()) {
-        instance = ns->lookupInnerSymIn(unit.getBodyBlock(),
-                                        step.getChild().getAttr());
+        instance =
+            ns.lookupInnerSymIn(unit.getBodyBlock(), step.getChild().getAttr());
       } else if (DesignOp design = getEnclosingDesign(op)) {
         // After an opaque step the unit is unknown; inner names are unique
         // in a design, so an instance of this name anywhere in it is the
         // one meant.
-        instance = ns->lookupOp(brell::InnerRefAttr::get(
+        instance = ns.lookupOp(brell::InnerRefAttr::get(
             design.getSymNameAttr(), step.getChild().getAttr()));
         if (!isa_and_nonnull<InstanceOp, ContainerInstanceOp>(instance))
           instance = nullptr;
@@ -618,7 +638,7 @@ void Document::resolveOwnNames(Operation *op, ArrayRef<unsigned> standalone) {
       ref.scopeRef = scopeRef;
       ref.scopeOp = scopeRef ? nullptr : scope;
     }
-    scope = reached ? ns->lookupOp(reached) : nullptr;
+    scope = reached ? ns.lookupOp(reached) : nullptr;
     scopeRef = reached;
   }
 }
@@ -739,6 +759,25 @@ static Type getDataType(PortOpInterface port) {
   return type;
 }
 
+/// What kind of declaration `op` is, as hover and the outline call it, or
+/// empty for an operation of none of these kinds.
+static StringRef getKindName(Operation *op) {
+  return llvm::TypeSwitch<Operation *, StringRef>(op)
+      .Case([](DesignOp) { return "design"; })
+      .Case([](ClassOp) { return "class"; })
+      .Case([](ContainerOp) { return "container"; })
+      .Case([](InputPortOp) { return "input port"; })
+      .Case([](OutputPortOp) { return "output port"; })
+      .Case([](InputWireOp) { return "input wire"; })
+      .Case([](OutputWireOp) { return "output wire"; })
+      .Case([](VarOp) { return "variable"; })
+      .Case([](InstanceOp) { return "instance"; })
+      .Case([](ContainerInstanceOp) { return "container instance"; })
+      .Case([](DataflowMethodOp) { return "dataflow method"; })
+      .Case([](MethodOp) { return "method"; })
+      .Default([](Operation *) { return ""; });
+}
+
 /// `op` without its regions, as hover shows an operation.
 static std::string printOp(Operation *op) {
   std::string text;
@@ -761,12 +800,11 @@ std::string Document::describe(Operation *target) {
     if (!scope || !scope.getBodyBlock())
       return;
     std::string list;
-    for (Operation &child : *scope.getBodyBlock()) {
-      auto port = dyn_cast<PortOpInterface>(child);
-      if (!port || !isa<InputPortOp, OutputPortOp>(child) ||
-          invalidOps.contains(&child))
+    for (PortOpInterface port : getPorts(scope)) {
+      Operation *child = port;
+      if (invalidOps.contains(child))
         continue;
-      StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(&child);
+      StringAttr sym = brell::InnerSymbolTable::getInnerSymbol(child);
       list += ("\n- " + Twine(isa<InputPortOp>(child) ? "input" : "output") +
                " `@" + (sym ? sym.getValue() : "") + "` : `" +
                typeText(getDataType(port)) + "`")
@@ -796,43 +834,42 @@ std::string Document::describe(Operation *target) {
     return text;
   }
   if (isa<ClassOp>(target)) {
-    header("class");
+    header(getKindName(target));
     portsOf(target);
     return text;
   }
   if (auto container = dyn_cast<ContainerOp>(target)) {
-    header(container.getIsTopLevel() ? "top-level container" : "container");
+    header(container.getIsTopLevel() ? "top-level container"
+                                     : getKindName(target));
     portsOf(target);
     return text;
   }
   if (isa<InputPortOp, OutputPortOp, InputWireOp, OutputWireOp>(target)) {
     bool input = isa<InputPortOp, InputWireOp>(target);
-    bool port = isa<InputPortOp, OutputPortOp>(target);
-    header(
-        (Twine(input ? "input " : "output ") + (port ? "port" : "wire")).str());
+    header(getKindName(target));
     os << "\n\nDirection: `" << (input ? "in" : "out") << "`, type: `"
        << typeText(getDataType(cast<PortOpInterface>(target))) << "`";
     return text;
   }
   if (auto var = dyn_cast<VarOp>(target)) {
-    header("variable");
+    header(getKindName(target));
     os << "\n\nType: `" << typeText(var.getType()) << "`";
     return text;
   }
   if (isa<InstanceOp, ContainerInstanceOp>(target)) {
-    header(isa<InstanceOp>(target) ? "instance" : "container instance");
+    header(getKindName(target));
     auto ref = target->getAttrOfType<brell::InnerRefAttr>("targetName");
     if (!ref)
       return text;
     os << " of `" << spellRef(ref) << "`";
-    if (Operation *unit = ns->lookupOp(ref))
+    if (Operation *unit = getNamespace(target).lookupOp(ref))
       portsOf(unit);
     else
       os << " (unresolved)";
     return text;
   }
   if (auto method = dyn_cast<MethodLikeOpInterface>(target)) {
-    header(isa<DataflowMethodOp>(target) ? "dataflow method" : "method");
+    header(getKindName(target));
     os << "\n\n```mlir\n";
     FunctionType type = method.getFunctionType();
     auto argNames = target->getAttrOfType<ArrayAttr>("argNames");
@@ -959,43 +996,33 @@ std::optional<lsp::DocumentSymbol> Document::buildSymbol(Operation *op) {
     return std::nullopt;
   // The detail is the kind, the display name if any, then the type.
   lsp::SymbolKind kind;
-  StringRef what;
   std::string type;
   llvm::raw_string_ostream typeOs(type);
   if (isa<DesignOp>(op)) {
     kind = lsp::SymbolKind::Module;
-    what = "design";
   } else if (isa<ClassOp>(op)) {
     kind = lsp::SymbolKind::Class;
-    what = "class";
   } else if (isa<ContainerOp>(op)) {
     kind = lsp::SymbolKind::Struct;
-    what = "container";
   } else if (auto port = dyn_cast<PortOpInterface>(op)) {
-    bool isPort = isa<InputPortOp, OutputPortOp>(op);
-    bool input = isa<InputPortOp, InputWireOp>(op);
-    kind = isPort ? lsp::SymbolKind::Property : lsp::SymbolKind::Field;
-    what = isPort ? (input ? "input port" : "output port")
-                  : (input ? "input wire" : "output wire");
+    kind = isa<InputPortOp, OutputPortOp>(op) ? lsp::SymbolKind::Property
+                                              : lsp::SymbolKind::Field;
     typeOs << getDataType(port);
   } else if (auto var = dyn_cast<VarOp>(op)) {
     kind = lsp::SymbolKind::Variable;
-    what = "variable";
     typeOs << var.getType();
   } else if (isa<InstanceOp, ContainerInstanceOp>(op)) {
     kind = lsp::SymbolKind::Object;
-    what = isa<InstanceOp>(op) ? "instance" : "container instance";
     if (auto ref = op->getAttrOfType<brell::InnerRefAttr>("targetName"))
       typeOs << spellRef(ref);
   } else if (auto method = dyn_cast<MethodLikeOpInterface>(op)) {
     kind = lsp::SymbolKind::Method;
-    what = isa<DataflowMethodOp>(op) ? "dataflow method" : "method";
     if (FunctionType functionType = method.getFunctionType())
       typeOs << functionType;
   } else {
     return std::nullopt;
   }
-  std::string detail = what.str();
+  std::string detail = getKindName(op).str();
   if (auto display = op->getAttrOfType<StringAttr>("name")) {
     llvm::raw_string_ostream os(detail);
     os << " \"";
@@ -1059,6 +1086,7 @@ lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos) {
     item.detail = "operation";
     list.items.push_back(std::move(item));
   }
+  // The context's list is not in name order.
   llvm::sort(list.items, [](const lsp::CompletionItem &lhs,
                             const lsp::CompletionItem &rhs) {
     return lhs.label < rhs.label;
@@ -1066,13 +1094,16 @@ lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos) {
   return list;
 }
 
+/// Whether `ref` names a design or an inner symbol that rename can change.
+static bool isRenamable(const NameRef *ref) {
+  return ref && ref->target &&
+         (isa<DesignOp>(ref->target) ||
+          brell::InnerSymbolTable::getInnerSymbol(ref->target));
+}
+
 std::optional<RenameTarget> Document::prepareRename(const lsp::Position &pos) {
   const NameRef *ref = findName(pos);
-  if (!ref || !ref->target)
-    return std::nullopt;
-  Operation *target = ref->target;
-  if (!isa<DesignOp>(target) &&
-      !brell::InnerSymbolTable::getInnerSymbol(target))
+  if (!isRenamable(ref))
     return std::nullopt;
   return RenameTarget{getRange(ref->range), ref->name.str()};
 }
@@ -1083,10 +1114,13 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
     return llvm::make_error<lsp::LSPError>(message.str(),
                                            lsp::ErrorCode::RequestFailed);
   };
-  std::optional<RenameTarget> renamable = prepareRename(pos);
-  if (!renamable)
-    return fail("no inner symbol to rename at this position");
   const NameRef *ref = findName(pos);
+  if (!isRenamable(ref))
+    return fail("no inner symbol to rename at this position");
+  // An operation that fails its own checks resolves none of its names, so
+  // the edits would miss them.
+  if (!invalidOps.empty())
+    return fail("the document does not verify");
   Operation *target = ref->target;
   newName.consume_front("@");
   if (!isBareSymbolName(newName))
@@ -1096,7 +1130,7 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
     MLIRContext *ctx = target->getContext();
     auto name = StringAttr::get(ctx, newName);
     if (auto design = dyn_cast<DesignOp>(target)) {
-      if (ns->lookupTable(name) ||
+      if (getNamespace(design).lookupTable(name) ||
           SymbolTable::lookupSymbolIn(design->getParentOp(), name))
         return fail("'@" + newName + "' is already defined in this file");
     } else if (DesignOp design = getEnclosingDesign(target)) {
@@ -1122,7 +1156,6 @@ struct Server::Impl {
   Impl(const DialectRegistry &registry, ServerOptions options)
       : context(registry, MLIRContext::Threading::DISABLED), options(options) {
     context.loadAllAvailableDialects();
-    context.allowUnregisteredDialects(false);
     // Notes point at the text; the operation printed again adds nothing.
     context.printOpOnDiagnostic(false);
   }

@@ -18,8 +18,6 @@
 
 namespace vantric::ostrel::lspserver {
 
-class Document;
-
 /// The result of `prepareRename`: the name's range and its current text.
 struct RenameTarget {
   llvm::lsp::Range range;
