@@ -9,7 +9,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "BenchSupport.h"
-#include "Server.h"
+#include "ostrel/Tools/ostrel-lsp-server/Server.h"
 
 #include "ostrel/InitAllDialects.h"
 

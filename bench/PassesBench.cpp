@@ -11,7 +11,7 @@
 #include "BenchSupport.h"
 
 #include "ostrel/InitAllDialects.h"
-#include "ostrel/Passes.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"

@@ -8,7 +8,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "brell/InnerSymbolTable.h"
-#include "ostrel/OstrelOps.h"
+#include "ostrel/IR/OstrelOps.h"
 
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Verifier.h"

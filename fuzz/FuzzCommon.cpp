@@ -2,12 +2,12 @@
 
 #include "FuzzCommon.h"
 
-#include "roundtrip/RoundTrip.h"
+#include "ostrel/Tools/RoundTrip/RoundTrip.h"
 
 #include "brell/BrellAttributes.h"
-#include "ostrel/OstrelInterfaces.h"
-#include "ostrel/OstrelOps.h"
-#include "ostrel/OstrelTypes.h"
+#include "ostrel/IR/OstrelInterfaces.h"
+#include "ostrel/IR/OstrelOps.h"
+#include "ostrel/IR/OstrelTypes.h"
 
 #include "mlir/Dialect/Func/IR/FuncOps.h"
 #include "mlir/IR/BuiltinAttributes.h"

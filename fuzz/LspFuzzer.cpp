@@ -9,7 +9,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "FuzzCommon.h"
-#include "Server.h"
+#include "ostrel/Tools/ostrel-lsp-server/Server.h"
 
 #include "llvm/Support/Error.h"
 

@@ -16,7 +16,7 @@
 
 #include "FuzzCommon.h"
 
-#include "roundtrip/RoundTrip.h"
+#include "ostrel/Tools/RoundTrip/RoundTrip.h"
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/AttrTypeSubElements.h"

@@ -32,7 +32,7 @@ def test_inputs():
     """Yields (seed name, text) for every input of the test tree."""
     test_dir = os.path.join(ROOT, "test")
     for dirpath, dirnames, filenames in os.walk(test_dir):
-        dirnames[:] = sorted(d for d in dirnames if d != "roundtrip")
+        dirnames[:] = sorted(d for d in dirnames if d != "ostrel-roundtrip")
         for filename in sorted(filenames):
             if not filename.endswith(".mlir"):
                 continue

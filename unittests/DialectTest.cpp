@@ -1,7 +1,7 @@
 //===- DialectTest.cpp - Dialect, types, attributes, designs --------------===//
 
 #include "brell/BrellDialect.h"
-#include "ostrel/OstrelOps.h"
+#include "ostrel/IR/OstrelOps.h"
 #include "quon/QuonDialect.h"
 
 #include "TestSupport.h"

@@ -1,6 +1,6 @@
 //===- HierarchyTest.cpp - Classes, containers, instances, paths ----------===//
 
-#include "ostrel/OstrelOps.h"
+#include "ostrel/IR/OstrelOps.h"
 
 #include "TestSupport.h"
 

@@ -9,8 +9,8 @@
 //===----------------------------------------------------------------------===//
 
 #include "brell/InnerSymbolNamespace.h"
-#include "ostrel/OstrelOps.h"
-#include "ostrel/OstrelQueries.h"
+#include "ostrel/IR/OstrelOps.h"
+#include "ostrel/IR/OstrelQueries.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
 //===- InstanceGraphTest.cpp - The instance graph of a design -------------===//
 
 #include "ostrel/Analysis/InstanceGraph.h"
-#include "ostrel/OstrelOps.h"
+#include "ostrel/IR/OstrelOps.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
 //===- MethodsTest.cpp - Methods, calls, blocks, markers, headers ---------===//
 
-#include "ostrel/OstrelOps.h"
+#include "ostrel/IR/OstrelOps.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
 //===- PortsTest.cpp - Ports, wires, reads and writes, variables ----------===//
 
-#include "ostrel/OstrelOps.h"
+#include "ostrel/IR/OstrelOps.h"
 
 #include "TestSupport.h"
 

@@ -11,7 +11,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "brell/InnerSymbolTable.h"
-#include "ostrel/OstrelOps.h"
+#include "ostrel/IR/OstrelOps.h"
 
 #include "TestSupport.h"
 

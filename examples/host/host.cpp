@@ -8,10 +8,10 @@
 //===----------------------------------------------------------------------===//
 
 #include "ostrel/InitAllDialects.h"
-#include "ostrel/OstrelDialect.h"
-#include "ostrel/OstrelOps.h"
-#include "ostrel/OstrelQueries.h"
-#include "ostrel/Passes.h"
+#include "ostrel/IR/OstrelDialect.h"
+#include "ostrel/IR/OstrelOps.h"
+#include "ostrel/IR/OstrelQueries.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "brell/InnerSymbolNamespace.h"
 

@@ -1,7 +1,7 @@
 // MLIR's own limit, which the fuzz targets skip (fuzz/FuzzCommon.cpp): a
 // `func.func` whose symbol name is empty verifies, and its custom form
 // prints the name as `@<<INVALID EMPTY SYMBOL>>`, which does not parse.
-// test/fuzz/known-limits.test checks that the limit is still there.
+// test/Fuzz/known-limits.test checks that the limit is still there.
 func.func @""() {
   return
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The thread tests (test/threads) on a ThreadSanitizer build in
+# The thread tests (test/Threads) on a ThreadSanitizer build in
 # "$BUILD_DIR-tsan"; only the driver is built there. Any race report fails
 # the test. Last line: "N passed, N failed".
 set -uo pipefail
@@ -15,5 +15,5 @@ if ! bash "$root/scripts/configure.sh" "$tsan_build" \
   exit 1
 fi
 
-run_lit "$tsan_build/test/threads"
+run_lit "$tsan_build/test/Threads"
 summary

@@ -11,7 +11,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "Server.h"
+#include "ostrel/Tools/ostrel-lsp-server/Server.h"
 
 #include "ostrel/InitAllDialects.h"
 

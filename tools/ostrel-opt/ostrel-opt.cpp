@@ -6,7 +6,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "ostrel/InitAllDialects.h"
-#include "ostrel/Passes.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/Tools/mlir-opt/MlirOptMain.h"

@@ -9,7 +9,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "roundtrip/RoundTrip.h"
+#include "ostrel/Tools/RoundTrip/RoundTrip.h"
 
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"

@@ -11,7 +11,7 @@
 #ifndef OSTREL_ANALYSIS_INSTANCEGRAPH_H
 #define OSTREL_ANALYSIS_INSTANCEGRAPH_H
 
-#include "ostrel/OstrelOps.h"
+#include "ostrel/IR/OstrelOps.h"
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/GraphTraits.h"

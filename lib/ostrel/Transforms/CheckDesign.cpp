@@ -12,7 +12,7 @@
 #include "UnusedUnits.h"
 
 #include "ostrel/Analysis/InstanceGraph.h"
-#include "ostrel/Passes.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "brell/InnerSymbolTable.h"
 
@@ -21,7 +21,7 @@
 
 namespace vantric::ostrel {
 #define GEN_PASS_DEF_CHECKDESIGN
-#include "ostrel/Passes.h.inc"
+#include "ostrel/Transforms/Passes.h.inc"
 } // namespace vantric::ostrel
 
 using namespace mlir;

@@ -9,8 +9,8 @@
 //===----------------------------------------------------------------------===//
 
 #include "ostrel/Analysis/InstanceGraph.h"
-#include "ostrel/OstrelQueries.h"
-#include "ostrel/Passes.h"
+#include "ostrel/IR/OstrelQueries.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "brell/InnerSymbolTable.h"
 
@@ -23,7 +23,7 @@
 
 namespace vantric::ostrel {
 #define GEN_PASS_DEF_PRINTHIERARCHY
-#include "ostrel/Passes.h.inc"
+#include "ostrel/Transforms/Passes.h.inc"
 } // namespace vantric::ostrel
 
 using namespace mlir;

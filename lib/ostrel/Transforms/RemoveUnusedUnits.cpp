@@ -2,13 +2,13 @@
 
 #include "UnusedUnits.h"
 
-#include "ostrel/Passes.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "llvm/ADT/DenseSet.h"
 
 namespace vantric::ostrel {
 #define GEN_PASS_DEF_REMOVEUNUSEDUNITS
-#include "ostrel/Passes.h.inc"
+#include "ostrel/Transforms/Passes.h.inc"
 } // namespace vantric::ostrel
 
 using namespace mlir;

@@ -1,0 +1,32 @@
+//===- OstrelInterfaces.h - Operation interfaces ----------------*- C++ -*-===//
+//
+// The operation interfaces of the ostrel dialect: `ScopeOpInterface`
+// (classes and containers), `PortOpInterface` (ports and wires),
+// `NamedInnerSymbolInterface`, `MethodLikeOpInterface` and
+// `BlockOpInterface`.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef OSTREL_IR_OSTRELINTERFACES_H
+#define OSTREL_IR_OSTRELINTERFACES_H
+
+#include "brell/BrellOpInterfaces.h"
+#include "mlir/IR/BuiltinTypes.h"
+#include "mlir/IR/OpDefinition.h"
+
+namespace vantric::ostrel {
+class PortOpInterface;
+
+/// The verifier of ScopeOpInterface: a scope must have an inner symbol.
+mlir::LogicalResult verifyScopeOpInterface(mlir::Operation *op);
+
+namespace detail {
+/// The first operation directly in `body`, in block order, that implements
+/// InnerSymbolOpInterface and whose inner name is `name`; null if none.
+mlir::Operation *lookupInnerSymInScope(mlir::Block *body, llvm::StringRef name);
+} // namespace detail
+} // namespace vantric::ostrel
+
+#include "ostrel/IR/OstrelInterfaces.h.inc"
+
+#endif // OSTREL_IR_OSTRELINTERFACES_H
