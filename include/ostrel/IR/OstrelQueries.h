@@ -109,8 +109,7 @@ struct ResolvedPathStep {
 /// callback returns, and returns that.
 mlir::LogicalResult walkPathSteps(
     PathOp path, const brell::InnerRefNamespace &ns,
-    llvm::function_ref<mlir::LogicalResult(const ResolvedPathStep &)>
-        callback);
+    llvm::function_ref<mlir::LogicalResult(const ResolvedPathStep &)> callback);
 
 /// The checks the verifier makes on the steps of `path`: at least one step,
 /// every step a scope reference naming something that exists, the last one

@@ -38,23 +38,25 @@ LogicalResult vantric::ostrel::walkPathSteps(
   return success();
 }
 
-LogicalResult vantric::ostrel::verifyPathSteps(
-    PathOp path, const brell::InnerRefNamespace &ns) {
+LogicalResult
+vantric::ostrel::verifyPathSteps(PathOp path,
+                                 const brell::InnerRefNamespace &ns) {
   if (path.getPath().empty())
     return path.emitOpError("ostrel.path must have at least one step");
   ScopeRefType lastType;
-  if (failed(walkPathSteps(path, ns, [&](const ResolvedPathStep &step) -> LogicalResult {
-        // The parser only makes checked steps; a step built unchecked may
-        // carry another type.
-        lastType = step.type;
-        if (!lastType)
-          return path.emitOpError(
-              "ostrel.step type must be an !ostrel.scoperef type");
-        if (step.ref && !step.target)
-          return path.emitOpError("ostrel.step scoperef symbol '@")
-                 << step.ref.getName().getValue() << "' does not exist";
-        return success();
-      })))
+  if (failed(walkPathSteps(
+          path, ns, [&](const ResolvedPathStep &step) -> LogicalResult {
+            // The parser only makes checked steps; a step built unchecked may
+            // carry another type.
+            lastType = step.type;
+            if (!lastType)
+              return path.emitOpError(
+                  "ostrel.step type must be an !ostrel.scoperef type");
+            if (step.ref && !step.target)
+              return path.emitOpError("ostrel.step scoperef symbol '@")
+                     << step.ref.getName().getValue() << "' does not exist";
+            return success();
+          })))
     return failure();
   if (!lastType || !lastType.getScopeRef())
     return path.emitOpError(

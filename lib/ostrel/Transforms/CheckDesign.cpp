@@ -179,13 +179,13 @@ void DesignChecker::checkPaths() {
   auto checkStep = [&](PathOp path,
                        const ResolvedPathStep &step) -> LogicalResult {
     ScopeOpInterface from = step.from;
-    InstanceGraphNode *current = from ? graph.lookup(from.getOperation()) : nullptr;
+    InstanceGraphNode *current =
+        from ? graph.lookup(from.getOperation()) : nullptr;
     if (!current)
       return success();
     if (step.isChild()) {
       StringAttr child = step.step.getChild().getAttr();
-      InstanceRecord *record =
-          graph.lookupInstance(graph.lookupSymbol(child));
+      InstanceRecord *record = graph.lookupInstance(graph.lookupSymbol(child));
       if (record && record->getParent() != current)
         record = nullptr;
       brell::InnerRefAttr target = record ? record->getTargetName() : nullptr;
@@ -210,10 +210,9 @@ void DesignChecker::checkPaths() {
     return success();
   };
   for (PathOp path : paths)
-    (void)walkPathSteps(path, graph.getNamespace(),
-                        [&](const ResolvedPathStep &step) {
-                          return checkStep(path, step);
-                        });
+    (void)walkPathSteps(
+        path, graph.getNamespace(),
+        [&](const ResolvedPathStep &step) { return checkStep(path, step); });
 }
 
 //===----------------------------------------------------------------------===//
@@ -304,8 +303,8 @@ void DesignChecker::checkDrivers() {
         continue;
       Operation *instance = getPort.getScope().getDefiningOp();
       FlatSymbolRefAttr portName = getPort.getPortSymbolAttr();
-      if (isa_and_nonnull<UnitInstanceOpInterface>(instance) &&
-          portName && instance->getParentOp() == write->getParentOp())
+      if (isa_and_nonnull<UnitInstanceOpInterface>(instance) && portName &&
+          instance->getParentOp() == write->getParentOp())
         instanceDrivers[{instance, portName.getAttr()}].push_back(write);
     }
   }

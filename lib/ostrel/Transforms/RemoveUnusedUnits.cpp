@@ -22,8 +22,7 @@ struct RemoveUnusedUnitsPass
     // Found before anything is erased, so that every unit is judged on the
     // same designs.
     SmallVector<Operation *> unused;
-    for (InstanceGraphNode *node :
-         findUnusedUnits(getAnalysis<DesignGraphs>()))
+    for (InstanceGraphNode *node : findUnusedUnits(getAnalysis<DesignGraphs>()))
       unused.push_back(node->getUnit());
     if (unused.empty()) {
       markAllAnalysesPreserved();
