@@ -1,5 +1,8 @@
 // RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --verify-diagnostics --ostrel-check -o /dev/null
 // RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --ostrel-remove-unused | FileCheck %s --check-prefix=REMOVED
+// Both passes run on the module, which names them in a pipeline directly.
+// RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --verify-diagnostics --pass-pipeline='builtin.module(ostrel-check)' -o /dev/null
+// RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --pass-pipeline='builtin.module(ostrel-remove-unused)' | FileCheck %s --check-prefix=REMOVED
 
 // A unit is used when a top-level container reaches it: by an instance, a
 // call target (the method's class), a scope-reference type in a method's
