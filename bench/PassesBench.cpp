@@ -76,7 +76,7 @@ int main(int argc, char **argv) {
       OwningOpRef<ModuleOp> copy = module->clone();
       PassManager pm(&context);
       pm.enableVerifier(false);
-      pm.addNestedPass<vantric::ostrel::DesignOp>(factory());
+      pm.addPass(factory());
       findings = 0;
       times.push_back(timeSeconds([&] { (void)pm.run(*copy); }));
     }

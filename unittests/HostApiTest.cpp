@@ -9,6 +9,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "brell/InnerSymbolNamespace.h"
+#include "ostrel/Analysis/DesignIndex.h"
 #include "ostrel/IR/OstrelOps.h"
 #include "ostrel/IR/OstrelQueries.h"
 

@@ -188,4 +188,79 @@ TEST_F(InstanceGraphTest, IsAnAnalysisOfADesign) {
   EXPECT_TRUE(empty.getNodes().empty());
 }
 
+// Two designs in one module: @app's body holds an instance outside every
+// unit, @lib has no top-level container and is used only from @app, and
+// @lib's @Adder instantiates @app's @Helper back.
+constexpr StringLiteral kTwoDesigns = R"mlir(
+  ostrel.design @lib {
+    ostrel.class sym @Adder {
+      %h = ostrel.instance @h, <@app::@Helper>
+    }
+    ostrel.class sym @Spare {}
+  }
+  ostrel.design @app {
+    ostrel.container sym @Top top_level {
+      %a = ostrel.instance @a, <@lib::@Adder>
+    }
+    ostrel.class sym @Helper {}
+    ostrel.class sym @ByBody {}
+    ostrel.class sym @Unreached {}
+    %b = ostrel.instance @b, <@app::@ByBody>
+  }
+)mlir";
+
+TEST_F(InstanceGraphTest, DesignBodyIsANode) {
+  auto module = parse(kTwoDesigns);
+  ASSERT_TRUE(module);
+  DesignGraphs designs(module->getOperation());
+  ASSERT_EQ(designs.getGraphs().size(), 2u);
+  const InstanceGraph &app = *designs.getGraphs()[1];
+
+  // The instance in the body is an edge from the design's node, which is no
+  // unit: it is neither among the nodes nor in the post order.
+  InstanceGraphNode *body = app.getDesignNode();
+  EXPECT_TRUE(body->isDesignBody());
+  EXPECT_EQ(body->getUnit(), app.getDesign().getOperation());
+  EXPECT_FALSE(body->getInnerName());
+  EXPECT_EQ(names(body->getChildren()), "ByBody");
+  EXPECT_EQ(names(app.getNodes()), "Top Helper ByBody Unreached");
+  EXPECT_EQ(app.getPostOrder().size(), app.getNodes().size());
+  InstanceGraphNode *byBody = app.lookup(StringAttr::get(&context, "ByBody"));
+  ASSERT_TRUE(byBody);
+  ASSERT_EQ(app.getInstancesOf(byBody).size(), 1u);
+  EXPECT_EQ(app.getInstancesOf(byBody)[0]->getParent(), body);
+
+  // One table answers every inner name of the design, units or not.
+  Operation *b = app.lookupSymbol(StringAttr::get(&context, "b"));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(app.lookupInstance(b), app.getInstancesOf(byBody)[0]);
+  EXPECT_EQ(app.getEnclosingNode(b), body);
+}
+
+TEST_F(InstanceGraphTest, DesignsAreJudgedTogether) {
+  auto module = parse(kTwoDesigns);
+  ASSERT_TRUE(module);
+  DesignGraphs designs(module->getOperation());
+  const InstanceGraph &lib = *designs.getGraphs()[0];
+  const InstanceGraph &app = *designs.getGraphs()[1];
+
+  // An instance reaching into another design is no edge of its graph, but
+  // resolves through the graph's namespace to the unit of the other graph.
+  InstanceRecord *a = app.getInstances()[0];
+  EXPECT_EQ(a->getTarget(), nullptr);
+  InstanceGraphNode *adder = lib.lookup(StringAttr::get(&context, "Adder"));
+  ASSERT_TRUE(adder);
+  EXPECT_EQ(
+      designs.lookup(a->getInstance().getReferencedModule(app.getNamespace())),
+      adder);
+  EXPECT_EQ(designs.getGraphOf(adder->getUnit()), &lib);
+
+  // @app's top-level container uses @Adder, and through it @Helper; the
+  // body's instance uses @ByBody. Only @Spare and @Unreached are unused.
+  EXPECT_EQ(names(findUnusedUnits(designs)), "Spare Unreached");
+  // Judged alone, @lib has no top-level container: nothing is unused.
+  DesignGraphs libAlone(lib.getDesign());
+  EXPECT_TRUE(findUnusedUnits(libAlone).empty());
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "ostrel/Analysis/DesignIndex.h"
 #include "ostrel/InitAllDialects.h"
 #include "ostrel/IR/OstrelDialect.h"
 #include "ostrel/IR/OstrelOps.h"
@@ -99,14 +100,14 @@ static void reportUses(ModuleOp module, StringRef name) {
   }
 }
 
-/// Runs the library's design checks on every design of `module`, through a
-/// pipeline parsed from text as a driver would: the passes are known by name
-/// once registered. Findings go to the context's diagnostics (stderr).
+/// Runs the library's design checks on every design of `module` at once,
+/// through a pipeline parsed from text as a driver would: the passes are
+/// known by name once registered. Findings go to the context's diagnostics
+/// (stderr).
 static LogicalResult checkDesigns(ModuleOp module) {
   ostrel::registerOstrelPasses();
   PassManager pm(module.getContext());
-  if (failed(
-          parsePassPipeline("builtin.module(ostrel.design(ostrel-check))", pm)))
+  if (failed(parsePassPipeline("builtin.module(ostrel-check)", pm)))
     return failure();
   return pm.run(module);
 }

@@ -2,8 +2,8 @@
 //
 // The operation interfaces of the ostrel dialect: `ScopeOpInterface`
 // (classes and containers), `PortOpInterface` (ports and wires),
-// `NamedInnerSymbolInterface`, `MethodLikeOpInterface` and
-// `BlockOpInterface`.
+// `NamedInnerSymbolInterface`, `UnitInstanceOpInterface` (class and
+// container instances), `MethodLikeOpInterface` and `BlockOpInterface`.
 //
 //===----------------------------------------------------------------------===//
 
@@ -11,8 +11,13 @@
 #define OSTREL_IR_OSTRELINTERFACES_H
 
 #include "brell/BrellOpInterfaces.h"
+#include "support/InstanceGraphInterfaces.h"
 #include "mlir/IR/BuiltinTypes.h"
 #include "mlir/IR/OpDefinition.h"
+
+namespace vantric::brell {
+class InnerRefNamespace;
+} // namespace vantric::brell
 
 namespace vantric::ostrel {
 class PortOpInterface;

@@ -5,6 +5,7 @@
 
 include "mlir/IR/OpBase.td"
 include "brell/BrellOpInterfaces.td"
+include "support/InstanceGraphInterfaces.td"
 
 def NamedInnerSymbolInterface : OpInterface<"NamedInnerSymbolInterface",
                                             [InnerSymbolOpInterface]> {
@@ -14,6 +15,10 @@ def NamedInnerSymbolInterface : OpInterface<"NamedInnerSymbolInterface",
     `name` attribute when set, otherwise the inner symbol's name.
   }];
   let methods = [
+    InterfaceMethod<"The `name` attribute; null when it is not set.",
+      "::mlir::StringAttr", "getDisplayNameAttr", (ins), [{}], [{
+        return $_op.getNameAttr();
+      }]>,
     InterfaceMethod<"The `name` attribute if set, else the inner name.",
       "::mlir::StringAttr", "getNameHintAttr", (ins), [{}], [{
         if (::mlir::StringAttr name = $_op.getNameAttr())
@@ -88,6 +93,27 @@ def ScopeOpInterface : OpInterface<"ScopeOpInterface",
       }]>,
   ];
   let verify = [{ return ::vantric::ostrel::verifyScopeOpInterface($_op); }];
+}
+
+def UnitInstanceOpInterface : OpInterface<"UnitInstanceOpInterface",
+                                          [InstanceOpInterface]> {
+  let cppNamespace = "::vantric::ostrel";
+  let description = [{
+    An instance of a class or container: the inner reference naming its
+    target, and the target it resolves to when that is a unit of the kind
+    the instance places. The instance graph and the lookups are written
+    against this interface, so a new kind of instance is declared here and
+    in the dialect only.
+  }];
+  let methods = [
+    InterfaceMethod<"The reference naming the instantiated unit; null in "
+                    "unverified IR.",
+      "::vantric::brell::InnerRefAttr", "getTargetNameAttr", (ins)>,
+    InterfaceMethod<"The instantiated unit, resolved through `ns`; null when "
+                    "the target is missing or of another kind.",
+      "::mlir::Operation *", "getReferencedModule",
+      (ins "const ::vantric::brell::InnerRefNamespace &":$ns)>,
+  ];
 }
 
 def MethodLikeOpInterface : OpInterface<"MethodLikeOpInterface"> {

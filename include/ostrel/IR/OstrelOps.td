@@ -192,6 +192,7 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
         DeclareOpInterfaceMethods<InnerRefUserOpInterface>,
         DeclareOpInterfaceMethods<InstanceOpInterface,
                                   ["hasReferencedModules"]>,
+        UnitInstanceOpInterface,
         DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]> {
   let arguments = (ins InnerSymProp:$inner_sym, InnerRefProp:$targetName);
   let results = (outs Ostrel_ScopeRefType:$result);

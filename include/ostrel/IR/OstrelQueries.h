@@ -1,9 +1,9 @@
 //===- OstrelQueries.h - Questions a host asks about a design ---*- C++ -*-===//
 //
 // What frontends and passes otherwise write walks for: the ports, wires,
-// variables, instances and methods of a scope, and an index of a design
-// that finds a unit by inner name, every access of a port and every
-// instance of a unit.
+// variables, instances and methods of a scope, and the steps of a path with
+// what each resolves to. The index of a design (`DesignIndex`) is in
+// `ostrel/Analysis/DesignIndex.h`.
 //
 //===----------------------------------------------------------------------===//
 
@@ -14,7 +14,6 @@
 
 #include "brell/InnerSymbolTable.h"
 
-#include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallVector.h"
 
@@ -61,8 +60,8 @@ inline auto getVariables(ScopeOpInterface scope) {
 
 /// The class and container instances directly in `scope`.
 inline auto getInstances(ScopeOpInterface scope) {
-  return detail::getScopeChildren<igraph::InstanceOpInterface, InstanceOp,
-                                  ContainerInstanceOp>(scope);
+  return detail::getScopeChildren<igraph::InstanceOpInterface,
+                                  UnitInstanceOpInterface>(scope);
 }
 
 /// The methods and dataflow methods of `scope` (a container has none).
@@ -72,70 +71,51 @@ inline auto getMethods(ScopeOpInterface scope) {
 }
 
 //===----------------------------------------------------------------------===//
-// DesignIndex
+// Path steps
 //===----------------------------------------------------------------------===//
 
-/// An index of one design, built in a single walk over it; every query then
-/// costs a hash lookup, not a scan. It is a snapshot: operations added,
-/// moved or erased after it was built are not seen (and erased ones must
-/// not be asked about), so rebuild it after changing the design.
-///
-/// References into other designs of the same module are resolved through
-/// the module, so a port reached from another design counts among its
-/// accesses only in that design's index.
-class DesignIndex {
-public:
-  explicit DesignIndex(DesignOp design);
-  // The namespace refers to the tables inside the index.
-  DesignIndex(const DesignIndex &) = delete;
-  DesignIndex &operator=(const DesignIndex &) = delete;
+/// One step of an `ostrel.path`, with what it resolves to. The verifier, the
+/// design checks and the language server all read paths through this.
+struct ResolvedPathStep {
+  /// The position of the step in the path.
+  unsigned index = 0;
+  PathStepAttr step;
+  /// The step's type; null when it is no scope reference.
+  ScopeRefType type;
+  /// The reference the step's type names; null when it is opaque.
+  brell::InnerRefAttr ref;
+  /// The operation `ref` names; null when it names nothing.
+  mlir::Operation *target = nullptr;
+  /// The unit the path stands in before the step: the unit enclosing the
+  /// path for the first step, the unit the step before named for the
+  /// others; null when unknown (an opaque step, a path outside every unit).
+  ScopeOpInterface from;
 
-  DesignOp getDesign() const { return design; }
-
-  /// The operation defining the inner symbol `name` anywhere in the design,
-  /// or null (also for a name defined twice).
-  mlir::Operation *lookup(mlir::StringAttr name) const {
-    return table->lookup(name);
+  /// The unit the step's type names; null when opaque or not a unit.
+  ScopeOpInterface getTargetUnit() const {
+    return llvm::dyn_cast_or_null<ScopeOpInterface>(target);
   }
-  mlir::Operation *lookup(llvm::StringRef name) const;
-
-  /// The class or container named `name`, or a null handle when the name is
-  /// undefined or names something else.
-  ScopeOpInterface lookupUnit(llvm::StringRef name) const {
-    return llvm::dyn_cast_or_null<ScopeOpInterface>(lookup(name));
+  /// Whether the step goes into a named instance.
+  bool isChild() const {
+    return step.getDirection() == PathDirection::Child && step.getChild();
   }
-
-  /// Every `ostrel.get_port` in the design that resolves to `port`, in walk
-  /// order.
-  llvm::ArrayRef<GetPortOp> getPortAccesses(PortOpInterface port) const {
-    auto it = portAccesses.find(port.getOperation());
-    return it == portAccesses.end() ? llvm::ArrayRef<GetPortOp>()
-                                    : llvm::ArrayRef(it->second);
-  }
-
-  /// Every instance in the design that resolves to `unit`, in walk order.
-  llvm::ArrayRef<igraph::InstanceOpInterface>
-  getInstancesOf(ScopeOpInterface unit) const {
-    auto it = instances.find(unit.getOperation());
-    return it == instances.end() ? llvm::ArrayRef<igraph::InstanceOpInterface>()
-                                 : llvm::ArrayRef(it->second);
-  }
-
-  /// The namespace the index resolves references in; valid while the index
-  /// lives.
-  const brell::InnerRefNamespace &getNamespace() const { return *ns; }
-
-private:
-  DesignOp design;
-  brell::InnerSymbolTableCollection tables;
-  const brell::InnerSymbolTable *table;
-  std::unique_ptr<brell::InnerRefNamespace> ns;
-  llvm::DenseMap<mlir::Operation *, llvm::SmallVector<GetPortOp, 2>>
-      portAccesses;
-  llvm::DenseMap<mlir::Operation *,
-                 llvm::SmallVector<igraph::InstanceOpInterface, 2>>
-      instances;
+  /// For a child step, the operation of the child's name directly in the
+  /// body of `from`; null when there is none or `from` is unknown.
+  mlir::Operation *lookupChild(const brell::InnerRefNamespace &ns) const;
 };
+
+/// Calls `callback` on every step of `path`, in order, resolved through
+/// `ns`; stops at an element that is no step or at the first failure the
+/// callback returns, and returns that.
+mlir::LogicalResult walkPathSteps(
+    PathOp path, const brell::InnerRefNamespace &ns,
+    llvm::function_ref<mlir::LogicalResult(const ResolvedPathStep &)> callback);
+
+/// The checks the verifier makes on the steps of `path`: at least one step,
+/// every step a scope reference naming something that exists, the last one
+/// naming a unit by reference.
+mlir::LogicalResult verifyPathSteps(PathOp path,
+                                    const brell::InnerRefNamespace &ns);
 
 } // namespace vantric::ostrel
 

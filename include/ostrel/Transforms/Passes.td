@@ -11,12 +11,12 @@
 
 include "mlir/Pass/PassBase.td"
 
-def CheckDesign : Pass<"ostrel-check", "::vantric::ostrel::DesignOp"> {
+def CheckDesign : Pass<"ostrel-check", "::mlir::ModuleOp"> {
   let summary = "Report designs that verify but cannot be built as meant";
   let description = [{
-    Reports every finding in one run, each as an error or a warning on the
-    operation it concerns, and fails when it reported an error. It looks
-    for:
+    Reports every finding in one run over every design of the module, each
+    as an error or a warning on the operation it concerns, design by design,
+    and fails when it reported an error. It looks for:
 
     - instantiation cycles, once per cycle, on the first instance of the
       cycle in text order (`instantiation cycle: @A -> @B -> @A`);
@@ -32,12 +32,10 @@ def CheckDesign : Pass<"ostrel-check", "::vantric::ostrel::DesignOp"> {
       at every write; input ports written from inside their own scope; output
       ports that nothing writes;
     - classes and containers that no top-level container uses, when the
-      design has one: a unit is used when it is a top-level container, or a
-      used unit (or the design's body outside every unit) instantiates it or
+      module has one: a unit is used when it is a top-level container, or a
+      used unit (or a design's body outside every unit) instantiates it or
       refers to it, or to anything inside it, by an inner reference in an
-      attribute or type. A design that shares its block with other designs
-      is left out of this check: its units may be used from those, which a
-      pass on one design cannot see.
+      attribute or type, from its own design or another one.
 
     ```mlir
     ostrel.design @d {
@@ -50,13 +48,12 @@ def CheckDesign : Pass<"ostrel-check", "::vantric::ostrel::DesignOp"> {
   }];
 }
 
-def RemoveUnusedUnits
-    : Pass<"ostrel-remove-unused", "::vantric::ostrel::DesignOp"> {
+def RemoveUnusedUnits : Pass<"ostrel-remove-unused", "::mlir::ModuleOp"> {
   let summary = "Erase the classes and containers no top-level container uses";
   let description = [{
     Erases, in one step, exactly the units that `ostrel-check` reports as
-    not used by any top-level container. A design without a top-level
-    container, or beside other designs, is left as it is.
+    not used by any top-level container of the module's designs. A module
+    without a top-level container is left as it is.
   }];
 }
 

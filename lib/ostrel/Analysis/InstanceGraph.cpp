@@ -1,8 +1,15 @@
-//===- InstanceGraph.cpp - Classes, containers and their instances --------===//
+//===- InstanceGraph.cpp - Units, their instances and their uses ----------===//
+//
+// The graph is written against the interfaces: a unit is an operation with
+// `igraph::ModuleOpInterface` and `ScopeOpInterface`, an instance one with
+// `UnitInstanceOpInterface`, which also decides which kind of unit it
+// places. Only `isTopLevel` knows an operation by name.
+//
+//===----------------------------------------------------------------------===//
 
 #include "ostrel/Analysis/InstanceGraph.h"
 
-#include "brell/InnerSymbolTable.h"
+#include "mlir/IR/AttrTypeSubElements.h"
 
 #include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/PostOrderIterator.h"
@@ -12,18 +19,26 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
+/// Whether `op` is a unit: a node of the instance graph.
+static bool isUnit(Operation *op) {
+  return isa<igraph::ModuleOpInterface>(op) && isa<ScopeOpInterface>(op);
+}
+
+//===----------------------------------------------------------------------===//
+// InstanceRecord and InstanceGraphNode
+//===----------------------------------------------------------------------===//
+
 StringAttr InstanceRecord::getInstanceName() const {
-  return brell::InnerSymbolTable::getInnerSymbol(instance);
+  return getInstance().getInstanceNameAttr();
 }
 
 brell::InnerRefAttr InstanceRecord::getTargetName() const {
-  if (auto op = dyn_cast<InstanceOp>(instance))
-    return op.getTargetNameAttr();
-  return cast<ContainerInstanceOp>(instance).getTargetNameAttr();
+  return getInstance().getTargetNameAttr();
 }
 
 StringAttr InstanceGraphNode::getInnerName() const {
-  return unit ? brell::InnerSymbolTable::getInnerSymbol(unit) : StringAttr();
+  auto scope = dyn_cast_or_null<ScopeOpInterface>(unit);
+  return scope ? scope.getScopeName() : StringAttr();
 }
 
 bool InstanceGraphNode::isTopLevel() const {
@@ -31,46 +46,69 @@ bool InstanceGraphNode::isTopLevel() const {
   return container && container.getIsTopLevel();
 }
 
+//===----------------------------------------------------------------------===//
+// InstanceGraph
+//===----------------------------------------------------------------------===//
+
 InstanceGraph::InstanceGraph(Operation *op) : design(dyn_cast<DesignOp>(op)) {
   if (!design)
     return;
-  // One walk finds the units and the instances; targets are resolved after
-  // it, since an instance may name a unit defined further down.
+  ownTables = std::make_unique<brell::InnerSymbolTableCollection>();
+  build(*ownTables);
+}
+
+InstanceGraph::InstanceGraph(Operation *op,
+                             brell::InnerSymbolTableCollection &tables)
+    : design(dyn_cast<DesignOp>(op)) {
+  if (design)
+    build(tables);
+}
+
+void InstanceGraph::build(brell::InnerSymbolTableCollection &tables) {
+  body.unit = design;
+  // The design's table, unless a graph built before this one already needed
+  // it to resolve a reference into this design.
+  table = &tables.getInnerSymbolTable(design);
+  // A detached design is its own namespace: it then resolves references
+  // into itself only.
+  Operation *namespaceOp = design->getParentOp();
+  ns = std::make_unique<brell::InnerRefNamespace>(
+      namespaceOp ? namespaceOp : design.getOperation(), tables, design);
+
+  // One walk finds the units, the instances and the inner-reference users;
+  // targets are resolved after it, since an instance may name a unit defined
+  // further down.
   design->walk<WalkOrder::PreOrder>([&](Operation *nested) {
-    if (isa<ClassOp, ContainerOp>(nested)) {
+    if (nested == design)
+      return;
+    if (isa<brell::InnerRefUserOpInterface>(nested))
+      users.push_back(nested);
+    if (isUnit(nested)) {
       InstanceGraphNode &node = nodeStorage.emplace_back();
       node.unit = nested;
       entry.children.push_back(&node);
       byOp[nested] = &node;
-      if (StringAttr name = node.getInnerName())
-        byName.try_emplace(name, &node);
       if (node.isTopLevel())
         topLevel.push_back(&node);
       return;
     }
-    if (!isa<InstanceOp, ContainerInstanceOp>(nested))
-      return;
-    InstanceGraphNode *parent = nullptr;
-    for (Operation *up = nested->getParentOp(); up && up != design && !parent;
-         up = up->getParentOp())
-      parent = byOp.lookup(up);
-    // An instance outside every unit has no unit to start from.
-    if (!parent)
+    auto instance = dyn_cast<UnitInstanceOpInterface>(nested);
+    if (!instance)
       return;
     InstanceRecord &record = recordStorage.emplace_back();
-    record.instance = nested;
-    record.parent = parent;
+    record.instance = instance;
+    record.parent = getEnclosingNode(nested);
     record.index = records.size();
     records.push_back(&record);
-    parent->instances.push_back(&record);
+    recordByOp[nested] = &record;
+    record.parent->instances.push_back(&record);
   });
   for (InstanceRecord *record : records) {
-    InstanceGraphNode *target = lookup(record->getTargetName());
+    // The instance resolves its own target, and only to a unit of the kind
+    // it places; one of another design is no edge of this graph.
+    InstanceGraphNode *target =
+        lookup(record->instance.getReferencedModule(*ns));
     if (!target)
-      continue;
-    // An instance of the other kind of unit does not verify: no edge.
-    bool wantsClass = isa<InstanceOp>(record->instance);
-    if (wantsClass != isa<ClassOp>(target->unit))
       continue;
     record->target = target;
     target->uses.push_back(record);
@@ -78,12 +116,16 @@ InstanceGraph::InstanceGraph(Operation *op) : design(dyn_cast<DesignOp>(op)) {
   }
 }
 
+Operation *InstanceGraph::lookupSymbol(StringAttr name) const {
+  return table && name ? table->lookup(name) : nullptr;
+}
+
 InstanceGraphNode *InstanceGraph::lookup(StringAttr innerName) const {
-  return innerName ? byName.lookup(innerName) : nullptr;
+  return lookup(lookupSymbol(innerName));
 }
 
 InstanceGraphNode *InstanceGraph::lookup(Operation *unit) const {
-  return byOp.lookup(unit);
+  return unit ? byOp.lookup(unit) : nullptr;
 }
 
 InstanceGraphNode *InstanceGraph::lookup(brell::InnerRefAttr ref) const {
@@ -91,6 +133,21 @@ InstanceGraphNode *InstanceGraph::lookup(brell::InnerRefAttr ref) const {
   if (!ref || !op || ref.getModuleRef() != op.getSymNameAttr())
     return nullptr;
   return lookup(ref.getName());
+}
+
+InstanceRecord *InstanceGraph::lookupInstance(Operation *instance) const {
+  return instance ? recordByOp.lookup(instance) : nullptr;
+}
+
+InstanceGraphNode *InstanceGraph::getEnclosingNode(Operation *op) const {
+  Operation *designOp = design;
+  for (Operation *up = op->getParentOp(); up; up = up->getParentOp()) {
+    if (up == designOp)
+      return getDesignNode();
+    if (InstanceGraphNode *node = byOp.lookup(up))
+      return node;
+  }
+  return nullptr;
 }
 
 SmallVector<InstanceGraphNode *>
@@ -132,4 +189,126 @@ SmallVector<SmallVector<InstanceGraphNode *>> InstanceGraph::getCycles() const {
            !llvm::is_contained(scc.front()->getChildren(), scc.front());
   });
   return cycles;
+}
+
+//===----------------------------------------------------------------------===//
+// DesignGraphs
+//===----------------------------------------------------------------------===//
+
+DesignGraphs::DesignGraphs(Operation *root) {
+  auto add = [&](DesignOp design) {
+    graphs.push_back(std::make_unique<InstanceGraph>(design, tables));
+    byDesign[design] = graphs.back().get();
+  };
+  if (auto design = dyn_cast<DesignOp>(root)) {
+    add(design);
+    return;
+  }
+  root->walk<WalkOrder::PreOrder>([&](DesignOp design) {
+    add(design);
+    return WalkResult::skip();
+  });
+}
+
+const InstanceGraph *DesignGraphs::getGraphOf(Operation *unit) const {
+  auto design = unit ? unit->getParentOfType<DesignOp>() : DesignOp();
+  return design ? lookup(design) : nullptr;
+}
+
+InstanceGraphNode *DesignGraphs::lookup(Operation *unit) const {
+  const InstanceGraph *graph = getGraphOf(unit);
+  return graph ? graph->lookup(unit) : nullptr;
+}
+
+//===----------------------------------------------------------------------===//
+// Unused units
+//===----------------------------------------------------------------------===//
+
+SmallVector<InstanceGraphNode *>
+vantric::ostrel::findUnusedUnits(const DesignGraphs &designs) {
+  SmallVector<InstanceGraphNode *> unused;
+  if (llvm::all_of(designs.getGraphs(), [](const auto &graph) {
+        return graph->getTopLevelContainers().empty();
+      }))
+    return unused;
+
+  DenseSet<InstanceGraphNode *> used;
+  // Units whose own operations are still to be scanned, with their graph;
+  // each is scanned once, without the units nested in it, which are queued
+  // on their own.
+  SmallVector<std::pair<InstanceGraphNode *, const InstanceGraph *>> toScan;
+  DenseSet<InstanceGraphNode *> queued;
+  auto queueScan = [&](InstanceGraphNode *node, const InstanceGraph *graph) {
+    if (queued.insert(node).second)
+      toScan.push_back({node, graph});
+  };
+  auto markUsed = [&](InstanceGraphNode *node, const InstanceGraph *graph) {
+    if (!used.insert(node).second)
+      return;
+    queueScan(node, graph);
+    // References held in a nested unit are held inside this one.
+    node->getUnit()->walk([&](Operation *nested) {
+      if (nested != node->getUnit())
+        if (InstanceGraphNode *inner = graph->lookup(nested))
+          queueScan(inner, graph);
+    });
+  };
+  // The units around what `ref` names are used: the one it names and every
+  // unit enclosing the named operation, in whichever design that is.
+  const InstanceGraph *scanned = nullptr;
+  auto markReferenced = [&](brell::InnerRefAttr ref) {
+    Operation *defined = scanned->getNamespace().lookupOp(ref);
+    const InstanceGraph *graph = designs.getGraphOf(defined);
+    if (!graph)
+      return;
+    for (Operation *op = defined; op && op != graph->getDesign();
+         op = op->getParentOp())
+      if (InstanceGraphNode *node = graph->lookup(op))
+        markUsed(node, graph);
+  };
+
+  // One walker for the whole run: an attribute or type already walked names
+  // nothing new, so its cache spares walking it again. The graphs share
+  // their tables, so a reference names the same operation from any design.
+  AttrTypeWalker walker;
+  walker.addWalk([&](brell::InnerRefAttr ref) { markReferenced(ref); });
+
+  // The operations of `root` outside the units nested in it.
+  auto scan = [&](Operation *root, const InstanceGraph *graph) {
+    scanned = graph;
+    root->walk<WalkOrder::PreOrder>([&](Operation *op) {
+      if (op != root && isUnit(op))
+        return WalkResult::skip();
+      if (Attribute props = op->getPropertiesAsAttribute())
+        walker.walk(props);
+      walker.walk(op->getDiscardableAttrDictionary());
+      for (Type type : op->getOperandTypes())
+        walker.walk(type);
+      for (Type type : op->getResultTypes())
+        walker.walk(type);
+      for (Region &region : op->getRegions())
+        for (Block &block : region)
+          for (BlockArgument arg : block.getArguments())
+            walker.walk(arg.getType());
+      return WalkResult::advance();
+    });
+  };
+
+  for (const auto &graph : designs.getGraphs())
+    for (InstanceGraphNode *top : graph->getTopLevelContainers())
+      markUsed(top, graph.get());
+  // What a design's body holds outside every unit (instances may stand
+  // there) uses what it names, as a top-level unit does.
+  for (const auto &graph : designs.getGraphs())
+    scan(graph->getDesign(), graph.get());
+  while (!toScan.empty()) {
+    auto [node, graph] = toScan.pop_back_val();
+    scan(node->getUnit(), graph);
+  }
+
+  for (const auto &graph : designs.getGraphs())
+    for (InstanceGraphNode *node : graph->getNodes())
+      if (!used.contains(node))
+        unused.push_back(node);
+  return unused;
 }

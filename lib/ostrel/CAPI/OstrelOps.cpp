@@ -53,8 +53,8 @@ MlirOperation ostrelDesignOpLookupUnit(MlirOperation design,
 }
 
 MlirOperation ostrelInstanceOpGetTarget(MlirOperation op) {
-  Operation *instance = unwrap(op);
-  if (!isa_and_nonnull<InstanceOp, ContainerInstanceOp>(instance))
+  auto instance = dyn_cast_or_null<UnitInstanceOpInterface>(unwrap(op));
+  if (!instance)
     return {nullptr};
   // The target names a design among those in the module holding this one.
   auto design = instance->getParentOfType<DesignOp>();
@@ -63,7 +63,5 @@ MlirOperation ostrelInstanceOpGetTarget(MlirOperation op) {
     return {nullptr};
   brell::InnerSymbolTableCollection tables;
   brell::InnerRefNamespace ns(namespaceOp, tables);
-  if (auto classInstance = dyn_cast<InstanceOp>(instance))
-    return wrap(classInstance.getReferencedModule(ns));
-  return wrap(cast<ContainerInstanceOp>(instance).getReferencedModule(ns));
+  return wrap(instance.getReferencedModule(ns));
 }

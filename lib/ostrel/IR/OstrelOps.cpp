@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "ostrel/IR/OstrelOps.h"
+#include "ostrel/IR/OstrelQueries.h"
 
 #include "support/ParsingUtils.h"
 
@@ -330,27 +331,7 @@ PathOp::inferReturnTypes(MLIRContext *context, std::optional<Location> location,
 }
 
 LogicalResult PathOp::verifyInnerRefs(InnerRefNamespace &ns) {
-  ArrayAttr path = getPath();
-  if (path.empty())
-    return emitOpError("ostrel.path must have at least one step");
-  ScopeRefType lastType;
-  for (auto step : path.getAsRange<PathStepAttr>()) {
-    // The parser only makes checked steps; a step built unchecked may carry
-    // another type.
-    lastType = dyn_cast<ScopeRefType>(step.getType());
-    if (!lastType)
-      return emitOpError("ostrel.step type must be an !ostrel.scoperef type");
-    InnerRefAttr ref = lastType.getScopeRef();
-    if (!ref)
-      continue;
-    if (!ns.lookupOp(ref))
-      return emitOpError("ostrel.step scoperef symbol '@")
-             << ref.getName().getValue() << "' does not exist";
-  }
-  if (!lastType.getScopeRef())
-    return emitOpError(
-        "last ostrel.step in path must specify a symbol for the scoperef");
-  return success();
+  return verifyPathSteps(*this, ns);
 }
 
 /// A one-step path into a container instance of the enclosing scope is that

@@ -6,33 +6,60 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
-DesignIndex::DesignIndex(DesignOp design) : design(design) {
-  // The one walk: the design's symbols and its inner-reference users.
-  SmallVector<Operation *> users;
-  table = &tables.insert(brell::InnerSymbolTable(design, &users));
-  // A detached design is its own namespace: it then resolves references
-  // into itself only.
-  Operation *namespaceOp = design->getParentOp();
-  ns = std::make_unique<brell::InnerRefNamespace>(
-      namespaceOp ? namespaceOp : design.getOperation(), tables, design);
-
-  for (Operation *user : users) {
-    if (auto access = dyn_cast<GetPortOp>(user)) {
-      if (PortOpInterface port = access.getPort(*ns))
-        portAccesses[port.getOperation()].push_back(access);
-      continue;
-    }
-    if (auto instance = dyn_cast<InstanceOp>(user)) {
-      if (ClassOp unit = instance.getClass(*ns))
-        instances[unit].push_back(instance);
-      continue;
-    }
-    if (auto instance = dyn_cast<ContainerInstanceOp>(user))
-      if (ContainerOp unit = instance.getContainer(*ns))
-        instances[unit].push_back(instance);
-  }
+Operation *
+ResolvedPathStep::lookupChild(const brell::InnerRefNamespace &ns) const {
+  ScopeOpInterface scope = from;
+  if (!isChild() || !scope)
+    return nullptr;
+  return ns.lookupInnerSymIn(scope.getBodyBlock(), step.getChild().getAttr());
 }
 
-Operation *DesignIndex::lookup(StringRef name) const {
-  return lookup(StringAttr::get(table->getOperation()->getContext(), name));
+LogicalResult vantric::ostrel::walkPathSteps(
+    PathOp path, const brell::InnerRefNamespace &ns,
+    function_ref<LogicalResult(const ResolvedPathStep &)> callback) {
+  ArrayAttr steps = path.getPathAttr();
+  if (!steps)
+    return success();
+  ResolvedPathStep resolved;
+  resolved.from = path->getParentOfType<ScopeOpInterface>();
+  for (auto [index, attr] : llvm::enumerate(steps)) {
+    auto step = dyn_cast<PathStepAttr>(attr);
+    if (!step)
+      break;
+    resolved.index = index;
+    resolved.step = step;
+    resolved.type = dyn_cast<ScopeRefType>(step.getType());
+    resolved.ref = resolved.type ? resolved.type.getScopeRef() : nullptr;
+    resolved.target = resolved.ref ? ns.lookupOp(resolved.ref) : nullptr;
+    if (failed(callback(resolved)))
+      return failure();
+    resolved.from = resolved.getTargetUnit();
+  }
+  return success();
+}
+
+LogicalResult
+vantric::ostrel::verifyPathSteps(PathOp path,
+                                 const brell::InnerRefNamespace &ns) {
+  if (path.getPath().empty())
+    return path.emitOpError("ostrel.path must have at least one step");
+  ScopeRefType lastType;
+  if (failed(walkPathSteps(
+          path, ns, [&](const ResolvedPathStep &step) -> LogicalResult {
+            // The parser only makes checked steps; a step built unchecked may
+            // carry another type.
+            lastType = step.type;
+            if (!lastType)
+              return path.emitOpError(
+                  "ostrel.step type must be an !ostrel.scoperef type");
+            if (step.ref && !step.target)
+              return path.emitOpError("ostrel.step scoperef symbol '@")
+                     << step.ref.getName().getValue() << "' does not exist";
+            return success();
+          })))
+    return failure();
+  if (!lastType || !lastType.getScopeRef())
+    return path.emitOpError(
+        "last ostrel.step in path must specify a symbol for the scoperef");
+  return success();
 }

@@ -4,14 +4,14 @@
 // instantiation cycles, paths that leave the instance hierarchy, calls that
 // do not match their method, ports and wires with several drivers or none,
 // and units nothing uses. Each check reads tables filled by one walk over
-// the design and the instance graph, so the pass stays linear in the size
-// of the design.
+// each design and its instance graph, so the pass stays linear in the size
+// of the module. Unused units are judged once over every design, since a
+// design may use the units of another.
 //
 //===----------------------------------------------------------------------===//
 
-#include "UnusedUnits.h"
-
 #include "ostrel/Analysis/InstanceGraph.h"
+#include "ostrel/IR/OstrelQueries.h"
 #include "ostrel/Transforms/Passes.h"
 
 #include "brell/InnerSymbolTable.h"
@@ -41,8 +41,9 @@ static std::string atName(StringAttr name) {
 namespace {
 class DesignChecker {
 public:
-  DesignChecker(DesignOp design, const InstanceGraph &graph)
-      : design(design), graph(graph) {}
+  DesignChecker(const InstanceGraph &graph,
+                ArrayRef<InstanceGraphNode *> unusedUnits)
+      : design(graph.getDesign()), graph(graph), unusedUnits(unusedUnits) {}
 
   /// Reports every finding; returns whether one of them was an error.
   bool run();
@@ -55,9 +56,6 @@ private:
   void checkDrivers();
   void checkUndrivenOutputs();
   void checkUnusedUnits();
-
-  /// The nearest class or container enclosing `op`, or null.
-  InstanceGraphNode *getEnclosingUnit(Operation *op) const;
 
   // Findings are reported at the operation's location, without the copy of
   // the operation that Operation::emitError attaches by default: printing
@@ -73,10 +71,11 @@ private:
 
   DesignOp design;
   const InstanceGraph &graph;
+  /// The design's units that no top-level unit of any design uses.
+  ArrayRef<InstanceGraphNode *> unusedUnits;
   bool hadError = false;
 
   // Filled by `collect`, in text order.
-  DenseMap<StringAttr, Operation *> definitions;
   SmallVector<PathOp> paths;
   SmallVector<CallOp> calls;
   SmallVector<PortWriteOp> writes;
@@ -97,8 +96,6 @@ bool DesignChecker::run() {
 
 void DesignChecker::collect() {
   design->walk([&](Operation *op) {
-    if (StringAttr name = innerName(op))
-      definitions.try_emplace(name, op);
     if (auto path = dyn_cast<PathOp>(op))
       paths.push_back(path);
     else if (auto call = dyn_cast<CallOp>(op))
@@ -110,14 +107,6 @@ void DesignChecker::collect() {
     } else if (auto port = dyn_cast<OutputPortOp>(op))
       outputPorts.push_back(port);
   });
-}
-
-InstanceGraphNode *DesignChecker::getEnclosingUnit(Operation *op) const {
-  for (Operation *up = op->getParentOp(); up && up != design;
-       up = up->getParentOp())
-    if (InstanceGraphNode *node = graph.lookup(up))
-      return node;
-  return nullptr;
 }
 
 //===----------------------------------------------------------------------===//
@@ -178,61 +167,52 @@ void DesignChecker::checkCycles() {
 void DesignChecker::checkPaths() {
   if (paths.empty())
     return;
-  // The instance of each name in each unit, and which units hold an
-  // instance of which, so that a step costs a lookup.
-  DenseMap<std::pair<InstanceGraphNode *, StringAttr>, InstanceRecord *>
-      instanceIn;
+  // Which units hold an instance of which, so that a parent step costs a
+  // lookup.
   DenseSet<std::pair<InstanceGraphNode *, InstanceGraphNode *>> holds;
-  for (InstanceRecord *record : graph.getInstances()) {
-    instanceIn.try_emplace({record->getParent(), record->getInstanceName()},
-                           record);
+  for (InstanceRecord *record : graph.getInstances())
     if (record->getTarget())
       holds.insert({record->getParent(), record->getTarget()});
-  }
 
-  for (PathOp path : paths) {
-    ArrayAttr steps = path.getPathAttr();
-    if (!steps)
-      continue;
-    // The current unit; null once it is unknown.
-    InstanceGraphNode *current = getEnclosingUnit(path);
-    for (auto [index, attr] : llvm::enumerate(steps)) {
-      auto step = dyn_cast<PathStepAttr>(attr);
-      if (!step)
-        break;
-      auto type = dyn_cast<ScopeRefType>(step.getType());
-      brell::InnerRefAttr ref = type ? type.getScopeRef() : nullptr;
-      InstanceGraphNode *named = graph.lookup(ref);
-      bool found = false;
-      if (current && step.getDirection() == PathDirection::Child &&
-          step.getChild()) {
-        StringAttr child = step.getChild().getAttr();
-        InstanceRecord *record = instanceIn.lookup({current, child});
-        brell::InnerRefAttr target = record ? record->getTargetName() : nullptr;
-        if (!record) {
-          error(path) << "path step #" << index << ": " << atName(child)
-                      << " is not an instance in "
-                      << atName(current->getInnerName());
-          found = true;
-        } else if (ref && target && target != ref) {
-          error(path) << "path step #" << index << ": " << atName(child)
-                      << " is an instance of " << atName(target.getName())
-                      << ", not of " << atName(ref.getName());
-          found = true;
-        }
-      } else if (current && named &&
-                 step.getDirection() == PathDirection::Parent &&
-                 !holds.contains({named, current})) {
-        error(path) << "path step #" << index << ": "
-                    << atName(named->getInnerName()) << " holds no instance of "
-                    << atName(current->getInnerName());
-        found = true;
-      }
-      if (found)
-        break;
-      current = named;
+  // Each step starts from the unit the steps before it reached; the first
+  // finding ends the path.
+  auto checkStep = [&](PathOp path,
+                       const ResolvedPathStep &step) -> LogicalResult {
+    ScopeOpInterface from = step.from;
+    InstanceGraphNode *current =
+        from ? graph.lookup(from.getOperation()) : nullptr;
+    if (!current)
+      return success();
+    if (step.isChild()) {
+      StringAttr child = step.step.getChild().getAttr();
+      InstanceRecord *record = graph.lookupInstance(graph.lookupSymbol(child));
+      if (record && record->getParent() != current)
+        record = nullptr;
+      brell::InnerRefAttr target = record ? record->getTargetName() : nullptr;
+      if (!record)
+        return error(path) << "path step #" << step.index << ": "
+                           << atName(child) << " is not an instance in "
+                           << atName(current->getInnerName());
+      if (step.ref && target && target != step.ref)
+        return error(path) << "path step #" << step.index << ": "
+                           << atName(child) << " is an instance of "
+                           << atName(target.getName()) << ", not of "
+                           << atName(step.ref.getName());
+      return success();
     }
-  }
+    InstanceGraphNode *named = graph.lookup(step.target);
+    if (named && step.step.getDirection() == PathDirection::Parent &&
+        !holds.contains({named, current}))
+      return error(path) << "path step #" << step.index << ": "
+                         << atName(named->getInnerName())
+                         << " holds no instance of "
+                         << atName(current->getInnerName());
+    return success();
+  };
+  for (PathOp path : paths)
+    (void)walkPathSteps(
+        path, graph.getNamespace(),
+        [&](const ResolvedPathStep &step) { return checkStep(path, step); });
 }
 
 //===----------------------------------------------------------------------===//
@@ -245,7 +225,7 @@ void DesignChecker::checkCalls() {
     if (!callee || callee.getModuleRef() != design.getSymNameAttr())
       continue;
     auto method =
-        dyn_cast_or_null<MethodOp>(definitions.lookup(callee.getName()));
+        dyn_cast_or_null<MethodOp>(graph.lookupSymbol(callee.getName()));
     if (!method)
       continue;
     TypeAttr typeAttr = method.getFunctionTypeAttr();
@@ -292,7 +272,7 @@ void DesignChecker::checkCalls() {
 /// A write directly in a class or container body; writes in methods and
 /// static blocks are procedural.
 static bool isStructural(PortWriteOp write) {
-  return isa_and_nonnull<ClassOp, ContainerOp>(write->getParentOp());
+  return isa_and_nonnull<ScopeOpInterface>(write->getParentOp());
 }
 
 void DesignChecker::checkDrivers() {
@@ -323,8 +303,8 @@ void DesignChecker::checkDrivers() {
         continue;
       Operation *instance = getPort.getScope().getDefiningOp();
       FlatSymbolRefAttr portName = getPort.getPortSymbolAttr();
-      if (isa_and_nonnull<InstanceOp, ContainerInstanceOp>(instance) &&
-          portName && instance->getParentOp() == write->getParentOp())
+      if (isa_and_nonnull<UnitInstanceOpInterface>(instance) && portName &&
+          instance->getParentOp() == write->getParentOp())
         instanceDrivers[{instance, portName.getAttr()}].push_back(write);
     }
   }
@@ -389,7 +369,7 @@ void DesignChecker::checkUndrivenOutputs() {
 //===----------------------------------------------------------------------===//
 
 void DesignChecker::checkUnusedUnits() {
-  for (InstanceGraphNode *node : findUnusedUnits(graph))
+  for (InstanceGraphNode *node : unusedUnits)
     warning(node->getUnit()) << atName(node->getInnerName())
                              << " is not used by any top-level container";
 }
@@ -402,8 +382,18 @@ namespace {
 struct CheckDesignPass
     : public vantric::ostrel::impl::CheckDesignBase<CheckDesignPass> {
   void runOnOperation() override {
-    auto &graph = getAnalysis<InstanceGraph>();
-    if (DesignChecker(getOperation(), graph).run())
+    auto &designs = getAnalysis<DesignGraphs>();
+    // Judged once over every design, reported with each design's findings.
+    DenseMap<Operation *, SmallVector<InstanceGraphNode *>> unusedByDesign;
+    for (InstanceGraphNode *node : findUnusedUnits(designs))
+      unusedByDesign[designs.getGraphOf(node->getUnit())->getDesign()]
+          .push_back(node);
+    bool hadError = false;
+    for (const auto &graph : designs.getGraphs())
+      hadError |=
+          DesignChecker(*graph, unusedByDesign.lookup(graph->getDesign()))
+              .run();
+    if (hadError)
       signalPassFailure();
     markAllAnalysesPreserved();
   }

@@ -110,8 +110,9 @@ private:
 
   raw_ostream &os;
   const PrintHierarchyOptions &options;
-  SmallVector<std::unique_ptr<InstanceGraph>> graphs;
-  llvm::StringMap<const InstanceGraph *> graphsByName;
+  std::unique_ptr<DesignGraphs> designs;
+  /// The graphs of the designs drawn: those with a name, in text order.
+  SmallVector<const InstanceGraph *> graphs;
   Selection selection;
   /// IDs of the nodes written so far.
   llvm::StringSet<> nodes;
@@ -135,11 +136,16 @@ InstanceGraphNode *
 HierarchyWriter::getTargetNode(InstanceRecord *record) const {
   if (record->getTarget())
     return record->getTarget();
+  // Edges are drawn by name, as the instance names its target, whichever
+  // kind of unit that is.
   brell::InnerRefAttr target = record->getTargetName();
-  if (!target)
+  const InstanceGraph *holder =
+      designs->getGraphOf(record->getInstance().getOperation());
+  if (!target || !holder)
     return nullptr;
-  const InstanceGraph *graph =
-      graphsByName.lookup(target.getModuleRef().getValue());
+  auto design = dyn_cast_or_null<DesignOp>(
+      holder->getNamespace().lookupTable(target.getModuleRef()));
+  const InstanceGraph *graph = design ? designs->lookup(design) : nullptr;
   return graph ? graph->lookup(target.getName()) : nullptr;
 }
 
@@ -154,7 +160,7 @@ LogicalResult HierarchyWriter::select(Operation *root) {
   };
   if (!options.root.empty()) {
     StringRef name = StringRef(options.root).ltrim('@');
-    for (auto &graph : graphs)
+    for (const InstanceGraph *graph : graphs)
       for (InstanceGraphNode *node : graph->getNodes())
         if (getText(node->getInnerName()) == name)
           start(node);
@@ -164,11 +170,11 @@ LogicalResult HierarchyWriter::select(Operation *root) {
   } else {
     // The units nothing instantiates, and the top-level containers.
     DenseSet<InstanceGraphNode *> instantiated;
-    for (auto &graph : graphs)
+    for (const InstanceGraph *graph : graphs)
       for (InstanceRecord *record : graph->getInstances())
         if (InstanceGraphNode *target = getTargetNode(record))
           instantiated.insert(target);
-    for (auto &graph : graphs)
+    for (const InstanceGraph *graph : graphs)
       for (InstanceGraphNode *node : graph->getNodes())
         if (node->isTopLevel() || !instantiated.contains(node))
           start(node);
@@ -184,7 +190,7 @@ LogicalResult HierarchyWriter::select(Operation *root) {
               work.push_back(target);
     };
     reach();
-    for (auto &graph : graphs)
+    for (const InstanceGraph *graph : graphs)
       for (InstanceGraphNode *node : graph->getNodes())
         if (reached.insert(node).second) {
           start(node);
@@ -210,14 +216,11 @@ LogicalResult HierarchyWriter::write(Operation *root) {
   if (options.rankdir != "TB" && options.rankdir != "LR")
     return emitError(root->getLoc())
            << "rankdir must be TB or LR, not '" << options.rankdir << "'";
-  root->walk<WalkOrder::PreOrder>([&](DesignOp design) {
-    // A design without a name (unverified IR) cannot be drawn or reached.
-    if (!design.getSymNameAttr())
-      return WalkResult::skip();
-    graphs.push_back(std::make_unique<InstanceGraph>(design));
-    graphsByName.try_emplace(design.getSymName(), graphs.back().get());
-    return WalkResult::skip();
-  });
+  designs = std::make_unique<DesignGraphs>(root);
+  // A design without a name (unverified IR) cannot be drawn or reached.
+  for (const auto &graph : designs->getGraphs())
+    if (graph->getDesign().getSymNameAttr())
+      graphs.push_back(graph.get());
   if (failed(select(root)))
     return failure();
 
@@ -225,11 +228,11 @@ LogicalResult HierarchyWriter::write(Operation *root) {
      << "  node [shape=record];\n";
   if (options.rankdir != "TB")
     os << "  rankdir=" << options.rankdir << ";\n";
-  for (auto &graph : graphs)
+  for (const InstanceGraph *graph : graphs)
     writeDesign(*graph);
   // Edges need every node of every design: an instance may reach into
   // another design.
-  for (auto &graph : graphs)
+  for (const InstanceGraph *graph : graphs)
     writeEdges(*graph);
   os << tail;
   for (const Edge &edge : edges) {
@@ -268,12 +271,8 @@ void HierarchyWriter::writeUnit(StringRef design, InstanceGraphNode *node) {
   nodes.insert(getNodeId(design, innerName));
 
   std::string header = unit->getName().stripDialect().str();
-  StringAttr displayName;
-  if (auto cls = dyn_cast<ClassOp>(unit))
-    displayName = cls.getNameAttr();
-  else if (auto container = dyn_cast<ContainerOp>(unit))
-    displayName = container.getNameAttr();
-  if (displayName)
+  auto named = dyn_cast<NamedInnerSymbolInterface>(unit);
+  if (StringAttr displayName = named ? named.getDisplayNameAttr() : nullptr)
     header += " \"" + displayName.getValue().str() + "\"";
   header += " @" + innerName.str();
   if (node->isTopLevel())
@@ -309,7 +308,7 @@ void HierarchyWriter::writeEdges(const InstanceGraph &graph) {
   StringRef designName = design.getSymName();
   for (InstanceRecord *record : graph.getInstances()) {
     InstanceGraphNode *parent = record->getParent();
-    if (!isDrawn(parent) || !expands(parent))
+    if (parent->isDesignBody() || !isDrawn(parent) || !expands(parent))
       continue;
     addEdge(getNodeId(designName, getText(parent->getInnerName())),
             record->getTargetName(), record->getInstanceName());
@@ -319,22 +318,12 @@ void HierarchyWriter::writeEdges(const InstanceGraph &graph) {
   // selection leaves them out.
   if (!selection.all)
     return;
-  design->walk<WalkOrder::PreOrder>([&](Operation *op) {
-    if (isa<ClassOp, ContainerOp>(op))
-      return WalkResult::skip();
-    brell::InnerRefAttr targetName;
-    if (auto instance = dyn_cast<InstanceOp>(op))
-      targetName = instance.getTargetNameAttr();
-    else if (auto instance = dyn_cast<ContainerInstanceOp>(op))
-      targetName = instance.getTargetNameAttr();
-    else
-      return WalkResult::advance();
+  for (InstanceRecord *record : graph.getDesignNode()->getInstances()) {
     std::string source = designName.str();
     if (!nodes.contains(source))
       addExtraNode(source, ("design @" + designName).str(), "solid");
-    addEdge(source, targetName, brell::InnerSymbolTable::getInnerSymbol(op));
-    return WalkResult::advance();
-  });
+    addEdge(source, record->getTargetName(), record->getInstanceName());
+  }
 }
 
 void HierarchyWriter::addEdge(const std::string &source,

@@ -1,7 +1,6 @@
-//===- RemoveUnusedUnits.cpp - Erase units no top-level container uses ----===//
+//===- RemoveUnusedUnits.cpp - Erase units no top-level unit uses ---------===//
 
-#include "UnusedUnits.h"
-
+#include "ostrel/Analysis/InstanceGraph.h"
 #include "ostrel/Transforms/Passes.h"
 
 #include "llvm/ADT/DenseSet.h"
@@ -21,10 +20,9 @@ struct RemoveUnusedUnitsPass
           RemoveUnusedUnitsPass> {
   void runOnOperation() override {
     // Found before anything is erased, so that every unit is judged on the
-    // same design.
+    // same designs.
     SmallVector<Operation *> unused;
-    for (InstanceGraphNode *node :
-         findUnusedUnits(getAnalysis<InstanceGraph>()))
+    for (InstanceGraphNode *node : findUnusedUnits(getAnalysis<DesignGraphs>()))
       unused.push_back(node->getUnit());
     if (unused.empty()) {
       markAllAnalysesPreserved();

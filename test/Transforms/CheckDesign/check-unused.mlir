@@ -1,5 +1,8 @@
 // RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --verify-diagnostics --ostrel-check -o /dev/null
 // RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --ostrel-remove-unused | FileCheck %s --check-prefix=REMOVED
+// Both passes run on the module, which names them in a pipeline directly.
+// RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --verify-diagnostics --pass-pipeline='builtin.module(ostrel-check)' -o /dev/null
+// RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect --pass-pipeline='builtin.module(ostrel-remove-unused)' | FileCheck %s --check-prefix=REMOVED
 
 // A unit is used when a top-level container reaches it: by an instance, a
 // call target (the method's class), a scope-reference type in a method's
@@ -93,20 +96,30 @@ ostrel.design @body {
 
 // -----
 
-// The units of a design beside other designs may be used from those, which
-// a pass on one design cannot see: none is reported, none removed.
+// Units are judged across every design of the module. @lib has no
+// top-level container of its own: its @Adder is used from @app's, and what
+// @Adder instantiates back in @app is used through it. @Spare, which no
+// design uses, is reported and removed, as is @Unreached in @app.
 
 // REMOVED-LABEL: ostrel.design @lib {
 // REMOVED:         ostrel.class sym @Adder {
-// REMOVED:         ostrel.class sym @Spare {
+// REMOVED-NOT:     @Spare
 // REMOVED-LABEL: ostrel.design @app {
+// REMOVED:         ostrel.container sym @Top top_level {
+// REMOVED:         ostrel.class sym @Helper {
+// REMOVED-NOT:     @Unreached
 ostrel.design @lib {
-  ostrel.container sym @LibTop top_level {}
-  ostrel.class sym @Adder {}
+  ostrel.class sym @Adder {
+    %h = ostrel.instance @h, <@app::@Helper>
+  }
+  // expected-warning @below {{@Spare is not used by any top-level container}}
   ostrel.class sym @Spare {}
 }
 ostrel.design @app {
   ostrel.container sym @Top top_level {
     %a = ostrel.instance @a, <@lib::@Adder>
   }
+  ostrel.class sym @Helper {}
+  // expected-warning @below {{@Unreached is not used by any top-level container}}
+  ostrel.class sym @Unreached {}
 }

@@ -259,17 +259,14 @@ Document::Document(MLIRContext &context, const lsp::URIForFile &uri,
   }
   if (succeeded(mlir::verify(*module))) {
     // The design checks read but never change the IR, so the index below
-    // sees the document as parsed.
-    // Designs may stand in modules the file writes itself: each is checked
-    // where it stands. The IR verified above and is left unchanged.
+    // sees the document as parsed. They judge every design of the document
+    // at once, those in modules the file writes itself included. The IR
+    // verified above and is left unchanged.
     if (options.designChecks) {
-      PassManager pm(&context, DesignOp::getOperationName());
+      PassManager pm(&context);
       pm.addPass(createCheckDesign());
       pm.enableVerifier(false);
-      module->walk([&](DesignOp design) {
-        (void)pm.run(design);
-        return WalkResult::skip();
-      });
+      (void)pm.run(*module);
     }
   } else {
     // Accessors rely on what verification establishes (required properties,
