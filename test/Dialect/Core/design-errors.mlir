@@ -50,3 +50,13 @@ ostrel.design @d {
   // expected-error @+1 {{'ostrel.design' op symbol's parent must have the SymbolTable trait}}
   ostrel.design @inner {}
 }) : () -> ()
+
+// -----
+
+// A design's symbol name has no textual form when it is empty, so such a
+// design is rejected rather than printed as text that does not read back.
+// Found by fuzzing.
+// expected-error @+1 {{'ostrel.design' op requires a non-empty symbol name}}
+"ostrel.design"() <{sym_name = ""}> ({
+^bb0:
+}) : () -> ()

@@ -70,3 +70,21 @@ func.func @outside() {
   %remote = ostrel.instance @remote, <@other::@Remote>
   return
 }
+
+// An instance may have any scope reference as its result type. The custom
+// form writes the type only when it is not the scope reference naming the
+// target, so both kinds read back unchanged. Found by fuzzing.
+// CHECK-LABEL: ostrel.design @result_types {
+ostrel.design @result_types {
+  ostrel.class sym @A {
+  }
+  ostrel.class sym @B {
+    // CHECK: %a = ostrel.instance @a, <@result_types::@A> : !ostrel.scoperef{{$}}
+    %a = "ostrel.instance"() <{inner_sym = #brell.inner_sym<@a>, targetName = #brell.inner_ref<@result_types::@A>}> : () -> !ostrel.scoperef
+    // CHECK: %b = ostrel.instance @b, <@result_types::@A> : !ostrel.scoperef<@result_types::@B> {note}
+    %b = ostrel.instance @b, <@result_types::@A> : !ostrel.scoperef<@result_types::@B> {note}
+    // CHECK: %c = ostrel.instance @c, <@result_types::@A>{{$}}
+    %c = ostrel.instance @c, <@result_types::@A> : !ostrel.scoperef<@result_types::@A>
+    "test.use"(%a, %b, %c) : (!ostrel.scoperef, !ostrel.scoperef<@result_types::@B>, !ostrel.scoperef<@result_types::@A>) -> ()
+  }
+}

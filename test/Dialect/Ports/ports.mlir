@@ -1,4 +1,4 @@
-// RUN: ostrel-opt %s --allow-unregistered-dialect | FileCheck %s
+// RUN: ostrel-opt %s --allow-unregistered-dialect 2>&1 | FileCheck %s --implicit-check-not=error
 
 // Ports, wires, reads and writes inside one scope, and access to the ports
 // of other scopes through instances and paths. Printed names follow what
@@ -153,5 +153,24 @@ ostrel.design @loose {
     %p = ostrel.port.input sym @p : i1
     // CHECK-NEXT: %q = ostrel.port.output sym @q : i1
     %q = "ostrel.port.output"() <{inner_sym = #brell.inner_sym<@q>, type = i1}> : () -> !ostrel.portref<out i1>
+  }
+}
+
+// A port access whose scope comes from an operation that names nothing (here
+// an `arith.select` of two instances) is named from the dot on, and printing
+// this valid IR reports nothing (the RUN line reads the diagnostics too, and
+// no "error" may appear). Found by the strict fuzz harness.
+// CHECK-LABEL: ostrel.design @unnamed_scope {
+ostrel.design @unnamed_scope {
+  ostrel.class sym @A {
+    %a = ostrel.port.input sym @a : i32
+  }
+  ostrel.class sym @B {
+    %c = "test.value"() : () -> i1
+    %x = ostrel.instance @x, <@unnamed_scope::@A>
+    %y = ostrel.instance @y, <@unnamed_scope::@A>
+    %s = arith.select %c, %x, %y : !ostrel.scoperef<@unnamed_scope::@A>
+    // CHECK: %.a.ref = ostrel.get_port %{{.*}}, @a
+    %p = ostrel.get_port %s, @a : !ostrel.scoperef<@unnamed_scope::@A> -> !ostrel.portref<in i32>
   }
 }

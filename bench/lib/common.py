@@ -1,0 +1,37 @@
+"""Names the parts of bench/run share: the sides compared, the phases
+measured, the sections, the shapes, the library's passes, and the log."""
+
+import os
+import sys
+
+# bench/, which holds gen_design.py, and the repository's root.
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+
+SIDES = ("ostrel", "ref", "mlir")
+SIDE_NAMES = {"ostrel": "ostrel", "ref": "ref", "mlir": "mlir-opt"}
+PHASES = ("parse", "verify", "parse+verify", "print", "parse+verify+print",
+          "canonicalize", "bc-write", "bc-read")
+# Phases measured directly (verify and parse+verify+print are derived).
+MEASURED = ("parse", "parse+verify", "print", "canonicalize", "bc-write",
+            "bc-read")
+COUNT_PHASES = ("parse", "verify", "parse+verify", "print", "canonicalize",
+                "bc-write", "bc-read")
+SECTIONS = ("phases", "threads", "counts", "shared", "passes", "lsp")
+SHAPE_TITLES = {"many": "many small classes",
+                "wide": "one wide class, mostly ports and port accesses"}
+
+# The language server's queries, as ostrel-lsp-bench reports them.
+LSP_QUERIES = ("definition", "references", "hover")
+
+# The library's passes: (label, flags, name in the timing report).
+PASSES = (("ostrel-check", ["--ostrel-check"], "CheckDesign"),
+          ("ostrel-remove-unused", ["--ostrel-remove-unused"],
+           "RemoveUnusedUnits"),
+          ("ostrel-print-hierarchy", [f"--ostrel-print-hierarchy=output="
+                                      f"{os.devnull}"], "PrintHierarchy"))
+
+
+def log(msg):
+    print(msg, file=sys.stderr, flush=True)
