@@ -7,7 +7,7 @@
 // through the generic form and the bytecode; printing reports no error),
 // before and after canonicalisation; a failed check aborts the process so
 // that libFuzzer records the input. Inputs that show one of MLIR's own
-// printing limits are not checked (see the README's robustness section).
+// printing limits are not checked (see docs/Testing.md).
 //
 //===----------------------------------------------------------------------===//
 
