@@ -17,8 +17,8 @@
 #                      smallest input found to fail the same way
 #                      (<name>.min, from -minimize_crash)
 # The last lines give the executions of each target and the new artifacts;
-# the exit code is 1 if there are any. docs/Testing.md says how a finding becomes a
-# regression test.
+# the exit code is 1 if there are any. docs/Testing.md says how a finding
+# becomes a regression test.
 set -uo pipefail
 source "$(dirname "$0")/extra-tests.d/common.bash"
 
