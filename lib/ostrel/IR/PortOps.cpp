@@ -40,6 +40,17 @@ static InnerRefAttr getScopeRefOf(Value scope) {
   return type ? type.getScopeRef() : InnerRefAttr();
 }
 
+/// What an access through `scope` of the child `name` reaches, when it is a
+/// `T`; null otherwise.
+template <typename T>
+static T lookupAccessed(const InnerRefNamespace &ns, Value scope,
+                        FlatSymbolRefAttr name) {
+  if (!name)
+    return {};
+  return dyn_cast_or_null<T>(
+      lookupScopeChild(ns, getScopeRefOf(scope), name.getAttr()));
+}
+
 /// Checks the name an access looks up in its scope (`what` says what it
 /// names): an empty name has no textual form.
 static LogicalResult verifyAccessName(Operation *op, FlatSymbolRefAttr name,
@@ -321,11 +332,7 @@ void GetPortOp::build(OpBuilder &builder, OperationState &state, Value scope,
 }
 
 PortOpInterface GetPortOp::getPort(const InnerRefNamespace &ns) {
-  FlatSymbolRefAttr symbol = getPortSymbolAttr();
-  if (!symbol)
-    return {};
-  return dyn_cast_or_null<PortOpInterface>(
-      lookupScopeChild(ns, getScopeRefOf(getScope()), symbol.getAttr()));
+  return lookupAccessed<PortOpInterface>(ns, getScope(), getPortSymbolAttr());
 }
 
 LogicalResult GetPortOp::verifyInnerRefs(InnerRefNamespace &ns) {
@@ -396,11 +403,7 @@ void GetVarOp::print(OpAsmPrinter &printer) {
 }
 
 VarOp GetVarOp::getVar(const InnerRefNamespace &ns) {
-  FlatSymbolRefAttr name = getVarNameAttr();
-  if (!name)
-    return {};
-  return dyn_cast_or_null<VarOp>(
-      lookupScopeChild(ns, getScopeRefOf(getScope()), name.getAttr()));
+  return lookupAccessed<VarOp>(ns, getScope(), getVarNameAttr());
 }
 
 LogicalResult GetVarOp::verifyInnerRefs(InnerRefNamespace &ns) {
