@@ -50,11 +50,12 @@ def Ostrel_DataType
     : Type<CPred<"!::vantric::ostrel::isTokenType($_self)">,
            "any non-token type">;
 
-// The operations whose syntax ends in an attribute dictionary have a
-// parser and a printer side by side in C++: the printer that a declared
-// syntax generates materialises every property as an attribute only to leave
-// most of them out again, which uniques one new dictionary per printed
-// operation. Each such operation states its syntax in its description.
+// Every operation with properties has a parser and a printer side by side
+// in C++, in the file of its family under lib/ostrel/IR, whose header shows
+// the syntax: the printer that a declared syntax generates materialises
+// every property as an attribute only to leave most of them out again,
+// which uniques one new dictionary per printed operation. Operations
+// without properties keep a declared syntax.
 
 // The kind of declaration an operation is, as tools name it to users.
 class DeclarationKind<string kind> {
