@@ -12,7 +12,7 @@
 # fatal error. This script gives each such call a callback that reports at
 # the operation's location; nothing else in the generated file changes.
 #
-# Used by include/ostrel/CMakeLists.txt, between the OstrelOps.raw.cpp.inc
+# Used by include/ostrel/IR/CMakeLists.txt, between the OstrelOps.raw.cpp.inc
 # that mlir-tblgen writes and the OstrelOps.cpp.inc that OstrelOps.cpp
 # includes. It stops the build when the call no longer appears in the
 # generated code. To retire it, once the generated builders pass a callback

@@ -10,6 +10,8 @@
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
+#include "llvm/ADT/StringMap.h"
+#include "llvm/ADT/StringSet.h"
 
 #include "gtest/gtest.h"
 
@@ -65,6 +67,62 @@ TEST_F(DialectTest, EveryOperationIsRegistered) {
   // Nothing else is registered under the dialect's name.
   EXPECT_EQ(context.getRegisteredOperationsByDialect("ostrel").size(),
             expected.size());
+}
+
+// Every declaration names its kind as tools show it to users; operations
+// that declare nothing do not claim to.
+TEST_F(DialectTest, DeclarationsNameTheirKind) {
+  OwningOpRef<ModuleOp> module = parse(R"mlir(
+    ostrel.design @top {
+      ostrel.class sym @A {
+        %in = ostrel.port.input "in" sym @in : i32
+        %out = ostrel.port.output sym @out : i32
+        %w, %w.out = ostrel.wire.input @w : i32
+        %v = ostrel.port.read %in : !ostrel.portref<in i32>
+        %o = ostrel.wire.output @o, %v : i32
+        ostrel.var @counter : memref<i32>
+        ostrel.method @m()  -> () {
+          ostrel.return
+        }
+        ostrel.method.df @df()  -> () {
+          ostrel.return
+        }
+      }
+      ostrel.container sym @C top_level {
+        %a = ostrel.instance @a, <@top::@A>
+        %c = ostrel.container.instance @c, <@top::@D>
+      }
+      ostrel.container sym @D {}
+    }
+  )mlir");
+  ASSERT_TRUE(module);
+  llvm::StringMap<StringRef> expected = {
+      {"ostrel.design", "design"},
+      {"ostrel.class", "class"},
+      {"ostrel.container", "container"},
+      {"ostrel.port.input", "input port"},
+      {"ostrel.port.output", "output port"},
+      {"ostrel.wire.input", "input wire"},
+      {"ostrel.wire.output", "output wire"},
+      {"ostrel.var", "variable"},
+      {"ostrel.instance", "instance"},
+      {"ostrel.container.instance", "container instance"},
+      {"ostrel.method", "method"},
+      {"ostrel.method.df", "dataflow method"}};
+  llvm::StringSet<> seen;
+  module->walk([&](Operation *op) {
+    StringRef name = op->getName().getStringRef();
+    auto decl = dyn_cast<DeclarationOpInterface>(op);
+    auto it = expected.find(name);
+    if (it == expected.end()) {
+      EXPECT_FALSE(decl) << name.str();
+      return;
+    }
+    seen.insert(name);
+    ASSERT_TRUE(decl) << name.str();
+    EXPECT_EQ(decl.getDeclarationKind(), it->second) << name.str();
+  });
+  EXPECT_EQ(seen.size(), expected.size());
 }
 
 TEST_F(DialectTest, EnumerationConversions) {

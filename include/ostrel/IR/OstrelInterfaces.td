@@ -153,4 +153,19 @@ def BlockOpInterface : OpInterface<"BlockOpInterface"> {
   ];
 }
 
+def DeclarationOpInterface : OpInterface<"DeclarationOpInterface"> {
+  let cppNamespace = "::vantric::ostrel";
+  let description = [{
+    An operation that declares something a user refers to by name: a
+    design, a class or container, a port or wire, a variable, an instance or
+    a method. Tools such as the language server name it to users by its
+    kind, which each operation states once in its definition.
+  }];
+  let methods = [
+    StaticInterfaceMethod<"The kind of declaration as tools name it to "
+                          "users, such as \"class\" or \"input port\".",
+      "::llvm::StringRef", "getDeclarationKind", (ins)>,
+  ];
+}
+
 #endif // OSTREL_INTERFACES_TD

@@ -50,31 +50,19 @@ def Ostrel_DataType
     : Type<CPred<"!::vantric::ostrel::isTokenType($_self)">,
            "any non-token type">;
 
-// The print hook of an operation whose declared syntax ends in `attr-dict`.
-// The printer generated from the syntax materialises every property as an
-// attribute only to leave most of them out again, which uniques one new
-// dictionary per printed operation; `printCompact`, next to the operation's
-// other hooks, writes the same text from the properties and the discardable
-// attributes. The round-trip tests hold the two to the same syntax.
-defvar CompactPrintDecl = [{
-  static ::mlir::OperationName::PrintAssemblyFn getPrintAssemblyFn() {
-    return [](::mlir::Operation *op, ::mlir::OpAsmPrinter &printer,
-              ::llvm::StringRef defaultDialect) {
-      printOpName(op, printer, defaultDialect);
-      ::llvm::cast<ConcreteOpType>(op).printCompact(printer);
-    };
-  }
-  void printCompact(::mlir::OpAsmPrinter &printer);
-}];
+// Every operation with properties has a parser and a printer side by side
+// in C++, in the file of its family under lib/ostrel/IR, whose header shows
+// the syntax: the printer that a declared syntax generates materialises
+// every property as an attribute only to leave most of them out again,
+// which uniques one new dictionary per printed operation. Operations
+// without properties keep a declared syntax.
 
-// The result naming of an operation whose one result (or first result) is a
-// reference or a value read through one: it is named after what it refers
-// to.
-defvar DerivedResultNameDef = [{
-  void $cppClass::getAsmResultNames(::mlir::OpAsmSetValueNameFn setNameFn) {
-    setDerivedName(setNameFn, (*this)->getResult(0));
-  }
-}];
+// The kind of declaration an operation is, as tools name it to users.
+class DeclarationKind<string kind> {
+  code decl = [{
+    static ::llvm::StringRef getDeclarationKind() { return "}] # kind # [{"; }
+  }];
+}
 
 //===----------------------------------------------------------------------===//
 // Design
@@ -84,7 +72,7 @@ def DesignOp : Ostrel_Op<"design", [
     SingleBlock, NoTerminator, NoRegionArguments,
     DeclareOpInterfaceMethods<Symbol>,
     InnerSymbolTable,
-    IsolatedFromAbove]> {
+    IsolatedFromAbove, DeclarationOpInterface]> {
   let summary = "The root of a design: its classes and containers";
   let description = [{
     A named, isolated region holding the classes and containers of one
@@ -99,8 +87,8 @@ def DesignOp : Ostrel_Op<"design", [
   }];
   let arguments = (ins SymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$body);
-  let assemblyFormat = "$sym_name attr-dict-with-keyword $body";
-  let extraClassDeclaration = CompactPrintDecl;
+  let hasCustomAssemblyFormat = 1;
+  let extraClassDeclaration = DeclarationKind<"design">.decl;
   let hasVerifier = 1;
 }
 
@@ -112,7 +100,8 @@ def ClassOp : Ostrel_Op<"class", [
     GraphRegionNoTerminator, HasParent<"DesignOp">,
     IsolatedFromAbove,
     InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
-    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>]> {
+    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>,
+    DeclarationOpInterface]> {
   let summary = "A class: a unit with ports, wires, variables and methods";
   let description = [{
     A named, isolated unit directly inside a design. Its body is a graph
@@ -128,16 +117,14 @@ def ClassOp : Ostrel_Op<"class", [
   }];
   let arguments = (ins InnerSymProp:$inner_sym, OptionalAttr<StrAttr>:$name);
   let regions = (region SizedRegion<1>:$body);
-  let assemblyFormat = [{
-    ($name^)? `sym` $inner_sym attr-dict-with-keyword $body
-  }];
+  let hasCustomAssemblyFormat = 1;
   // Besides the generated builders, which leave the body region empty: one
   // that creates the body block. Inner names are design-wide; a frontend
   // gets fresh ones from brell::InnerSymbolNamespace.
   let builders = [
     OpBuilder<(ins "::llvm::StringRef":$innerSym, "::mlir::StringAttr":$name)>
   ];
-  let extraClassDeclaration = CompactPrintDecl;
+  let extraClassDeclaration = DeclarationKind<"class">.decl;
 }
 
 def ContainerOp : Ostrel_Op<"container", [
@@ -145,7 +132,8 @@ def ContainerOp : Ostrel_Op<"container", [
     HasParent<"DesignOp, ClassOp">,
     InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
     IsolatedFromAbove,
-    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>]> {
+    DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>,
+    DeclarationOpInterface]> {
   let summary = "A container: a unit of ports, wires and instances";
   let description = [{
     A named, isolated unit inside a design or a class. Its body is a graph
@@ -161,11 +149,8 @@ def ContainerOp : Ostrel_Op<"container", [
   let arguments = (ins InnerSymProp:$inner_sym, UnitAttr:$isTopLevel,
                        OptionalAttr<StrAttr>:$name);
   let regions = (region SizedRegion<1>:$body);
-  let assemblyFormat = [{
-    ($name^)? `sym` $inner_sym (`top_level` $isTopLevel^)?
-    attr-dict-with-keyword $body
-  }];
-  let extraClassDeclaration = CompactPrintDecl;
+  let hasCustomAssemblyFormat = 1;
+  let extraClassDeclaration = DeclarationKind<"container">.decl;
   let skipDefaultBuilders = 1;
   let builders = [
     OpBuilder<(ins "::llvm::StringRef":$innerSym, "bool":$isTopLevel,
@@ -186,20 +171,18 @@ def ContainerOp : Ostrel_Op<"container", [
 // An instance of a unit: `<mnemonic> @name, <@design::@unit>`. The result is
 // the scope reference naming the unit; it is not written.
 class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
-                            string targetGetter>
+                            string targetGetter, string kind>
     : Ostrel_Op<mnemonic, [
         InnerSymbolOpInterface,
         DeclareOpInterfaceMethods<InnerRefUserOpInterface>,
         DeclareOpInterfaceMethods<InstanceOpInterface,
                                   ["hasReferencedModules"]>,
         UnitInstanceOpInterface,
-        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]> {
+        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>,
+        DeclarationOpInterface]> {
   let arguments = (ins InnerSymProp:$inner_sym, InnerRefProp:$targetName);
   let results = (outs Ostrel_ScopeRefType:$result);
-  let assemblyFormat = [{
-    $inner_sym `,` custom<InstanceTarget>($targetName, type($result))
-    attr-dict
-  }];
+  let hasCustomAssemblyFormat = 1;
   let builders = [
     OpBuilder<(ins "::vantric::brell::InnerSymAttr":$innerSym,
                    "::vantric::brell::InnerRefAttr":$targetName), [{
@@ -209,7 +192,7 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
             innerSym, targetName);
     }]>
   ];
-  let extraClassDeclaration = CompactPrintDecl # [{
+  let extraClassDeclaration = DeclarationKind<kind>.decl # [{
     /// The instantiated unit, or null when the target is missing or is not
     /// a }] # targetOp # [{.
     }] # targetOp # [{ }] # targetGetter # [{(
@@ -218,43 +201,10 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
     ::mlir::Operation *getReferencedModule(
         const ::vantric::brell::InnerRefNamespace &ns);
   }];
-  let extraClassDefinition = DerivedResultNameDef # [{
-    void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
-      printInstanceOp(*this, printer);
-    }
-    }] # targetOp # [{ $cppClass::}] # targetGetter # [{(
-        const ::vantric::brell::InnerRefNamespace &ns) {
-      return ::llvm::dyn_cast_or_null<}] # targetOp # [{>(
-          ns.lookupOp(getTargetNameAttr()));
-    }
-    ::mlir::Operation *$cppClass::getReferencedModule(
-        const ::vantric::brell::InnerRefNamespace &ns) {
-      return }] # targetGetter # [{(ns);
-    }
-    ::llvm::LogicalResult $cppClass::verifyInnerRefs(
-        ::vantric::brell::InnerRefNamespace &ns) {
-      if (}] # targetGetter # [{(ns))
-        return ::mlir::success();
-      return emitOpError("'") << getTargetNameAttr() << "' does not exist";
-    }
-    ::mlir::StringAttr $cppClass::getInstanceNameAttr() {
-      ::vantric::brell::InnerSymAttr sym = getInnerSymAttr();
-      return sym ? sym.getSymIfExists(0) : ::mlir::StringAttr();
-    }
-    ::llvm::StringRef $cppClass::getInstanceName() {
-      ::mlir::StringAttr name = getInstanceNameAttr();
-      return name ? name.getValue() : ::llvm::StringRef();
-    }
-    ::mlir::ArrayAttr $cppClass::getReferencedModuleNamesAttr() {
-      return getReferencedNames(getContext(), getTargetNameAttr());
-    }
-    bool $cppClass::hasReferencedModules() {
-      return static_cast<bool>(getTargetNameAttr());
-    }
-  }];
 }
 
-def InstanceOp : Ostrel_InstanceOpBase<"instance", "ClassOp", "getClass"> {
+def InstanceOp
+    : Ostrel_InstanceOpBase<"instance", "ClassOp", "getClass", "instance"> {
   let summary = "An instance of a class";
   let description = [{
     Places a copy of a class in the enclosing unit and yields a scope
@@ -268,7 +218,7 @@ def InstanceOp : Ostrel_InstanceOpBase<"instance", "ClassOp", "getClass"> {
 
 def ContainerInstanceOp
     : Ostrel_InstanceOpBase<"container.instance", "ContainerOp",
-                            "getContainer"> {
+                            "getContainer", "container instance"> {
   let summary = "An instance of a container";
   let description = [{
     Places a copy of a container in the enclosing unit and yields a scope
@@ -305,10 +255,8 @@ def PathOp : Ostrel_Op<"path", [
   }];
   let arguments = (ins PathStepArrayAttr:$path);
   let results = (outs Ostrel_ScopeRefType:$result);
-  let assemblyFormat = "custom<PathSteps>($path) attr-dict";
-  let extraClassDeclaration = CompactPrintDecl;
+  let hasCustomAssemblyFormat = 1;
   let hasCanonicalizeMethod = 1;
-  let extraClassDefinition = DerivedResultNameDef;
 }
 
 def GetPortOp : Ostrel_Op<"get_port", [
@@ -331,10 +279,7 @@ def GetPortOp : Ostrel_Op<"get_port", [
   let arguments = (ins Ostrel_ScopeRefType:$scope,
                        FlatSymbolRefAttr:$portSymbol);
   let results = (outs Ostrel_PortRefType:$result);
-  let assemblyFormat = [{
-    $scope `,` $portSymbol `:` qualified(type($scope)) `->`
-    qualified(type($result)) attr-dict
-  }];
+  let hasCustomAssemblyFormat = 1;
   let hasVerifier = 1;
   let builders = [
     OpBuilder<(ins "::mlir::Value":$scope, "::mlir::StringAttr":$portName,
@@ -350,12 +295,11 @@ def GetPortOp : Ostrel_Op<"get_port", [
     OpBuilder<(ins "::mlir::Value":$scope,
                    "::vantric::ostrel::PortOpInterface":$port)>
   ];
-  let extraClassDeclaration = CompactPrintDecl # [{
+  let extraClassDeclaration = [{
     /// The port this operation refers to, or a null handle when the scope
     /// does not resolve or holds no port of that name directly in its body.
     PortOpInterface getPort(const ::vantric::brell::InnerRefNamespace &ns);
   }];
-  let extraClassDefinition = DerivedResultNameDef;
 }
 
 //===----------------------------------------------------------------------===//
@@ -364,49 +308,31 @@ def GetPortOp : Ostrel_Op<"get_port", [
 
 // An input or output port declaration; `direction` is the enumerator of the
 // fixed direction of its reference.
-class Ostrel_PortDeclOp<string mnemonic, string direction,
+class Ostrel_PortDeclOp<string mnemonic, string direction, string kind,
                         list<Trait> traits = []>
     : Ostrel_Op<mnemonic, [
         HasParent<"ClassOp, ContainerOp">,
         InnerSymbolOpInterface, NamedInnerSymbolInterface,
         DeclareOpInterfaceMethods<PortOpInterface>,
         DeclareOpInterfaceMethods<InferTypeOpInterface>,
-        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]
+        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>,
+        DeclarationOpInterface]
         # traits> {
   let arguments = (ins InnerSymProp:$inner_sym,
                        TypeAttrOf<Ostrel_DataType>:$type,
                        OptionalAttr<StrAttr>:$name);
   let results = (outs Ostrel_PortRefType:$port);
-  let assemblyFormat = "($name^)? `sym` $inner_sym `:` $type attr-dict";
+  let hasCustomAssemblyFormat = 1;
   let hasVerifier = 1;
-  let extraClassDeclaration = CompactPrintDecl # [{
+  let extraClassDeclaration = DeclarationKind<kind>.decl # [{
     /// The fixed direction of the port's reference.
     static ::vantric::ostrel::Direction getPortDirection() {
       return ::vantric::ostrel::Direction::}] # direction # [{;
     }
   }];
-  let extraClassDefinition = DerivedResultNameDef # [{
-    void $cppClass::printCompact(::mlir::OpAsmPrinter &printer) {
-      printPortDeclOp(*this, printer);
-    }
-    ::llvm::LogicalResult $cppClass::inferReturnTypes(
-        ::mlir::MLIRContext *context, ::std::optional<::mlir::Location>,
-        ::mlir::ValueRange, ::mlir::DictionaryAttr,
-        ::mlir::OpaqueProperties properties, ::mlir::RegionRange,
-        ::llvm::SmallVectorImpl<::mlir::Type> &inferredReturnTypes) {
-      return inferPortType<$cppClass>(context, properties,
-                                      inferredReturnTypes);
-    }
-    ::llvm::LogicalResult $cppClass::verify() {
-      return verifyPortDecl(*this, getType());
-    }
-    ::mlir::Type $cppClass::getPortType() {
-      return getHeldType(getTypeAttr());
-    }
-  }];
 }
 
-def InputPortOp : Ostrel_PortDeclOp<"port.input", "In"> {
+def InputPortOp : Ostrel_PortDeclOp<"port.input", "In", "input port"> {
   let summary = "An input port of a class or container";
   let description = [{
     Declares an input port carrying values of the given type and yields its
@@ -419,7 +345,7 @@ def InputPortOp : Ostrel_PortDeclOp<"port.input", "In"> {
   }];
 }
 
-def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out"> {
+def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out", "output port"> {
   let summary = "An output port of a class or container";
   let description = [{
     Declares an output port carrying values of the given type and yields its
@@ -434,33 +360,29 @@ def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out"> {
   let hasCanonicalizeMethod = 1;
 }
 
-// A wire: a port reference paired with a plain value inside a scope.
-// `resultNameDef` defines its result naming when no other definition does.
-class Ostrel_WireOp<string mnemonic, string direction, list<Trait> traits = [],
-                    code resultNameDef = [{}]>
+// A wire: a port reference paired with a plain value inside a scope. Its
+// port type is its reference type.
+class Ostrel_WireOp<string mnemonic, string direction, string kind,
+                    list<Trait> traits = []>
     : Ostrel_Op<mnemonic, [
         HasParent<"ClassOp, ContainerOp">,
         InnerSymbolOpInterface, NamedInnerSymbolInterface,
         DeclareOpInterfaceMethods<PortOpInterface>,
-        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>]
+        DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmResultNames"]>,
+        DeclarationOpInterface]
         # traits> {
   let arguments = (ins InnerSymProp:$inner_sym, OptionalAttr<StrAttr>:$name);
   let hasCanonicalizeMethod = 1;
-  let extraClassDeclaration = CompactPrintDecl # [{
+  let hasCustomAssemblyFormat = 1;
+  let extraClassDeclaration = DeclarationKind<kind>.decl # [{
     /// The fixed direction of the wire's reference.
     static ::vantric::ostrel::Direction getPortDirection() {
       return ::vantric::ostrel::Direction::}] # direction # [{;
     }
   }];
-  // The port type of a wire is its reference type.
-  let extraClassDefinition = [{
-    ::mlir::Type $cppClass::getPortType() {
-      return (*this)->getNumResults() ? getPort().getType() : ::mlir::Type();
-    }
-  }] # resultNameDef;
 }
 
-def InputWireOp : Ostrel_WireOp<"wire.input", "In", [
+def InputWireOp : Ostrel_WireOp<"wire.input", "In", "input wire", [
     TypesMatchWith<"the rhs type dictates the inner type of the rhs portref type",
                    "output", "port",
                    "::vantric::ostrel::PortRefType::get($_self.getContext(), "
@@ -476,7 +398,6 @@ def InputWireOp : Ostrel_WireOp<"wire.input", "In", [
     ```
   }];
   let results = (outs Ostrel_PortRefType:$port, Ostrel_DataType:$output);
-  let assemblyFormat = "$inner_sym `:` type($output) attr-dict";
   let builders = [
     OpBuilder<(ins "::mlir::StringAttr":$symName, "::mlir::Type":$type,
                    "::mlir::StringAttr":$name), [{
@@ -488,12 +409,11 @@ def InputWireOp : Ostrel_WireOp<"wire.input", "In", [
   ];
 }
 
-def OutputWireOp : Ostrel_WireOp<"wire.output", "Out", [
+def OutputWireOp : Ostrel_WireOp<"wire.output", "Out", "output wire", [
     TypesMatchWith<"the rhs type dictates the inner type of the rhs portref type",
                    "input", "port",
                    "::vantric::ostrel::PortRefType::get($_self.getContext(), "
-                   "$_self, ::vantric::ostrel::Direction::Out)">],
-    DerivedResultNameDef> {
+                   "$_self, ::vantric::ostrel::Direction::Out)">]> {
   let summary = "A wire whose reference reads the given value";
   let description = [{
     Takes a value and yields an `out` reference through which it is read. A
@@ -506,7 +426,6 @@ def OutputWireOp : Ostrel_WireOp<"wire.output", "Out", [
   let arguments = (ins InnerSymProp:$inner_sym, Ostrel_DataType:$input,
                        OptionalAttr<StrAttr>:$name);
   let results = (outs Ostrel_PortRefType:$port);
-  let assemblyFormat = "$inner_sym `,` $input `:` type($input) attr-dict";
 }
 
 //===----------------------------------------------------------------------===//
@@ -532,7 +451,6 @@ def PortReadOp : Ostrel_Op<"port.read", [
   let arguments = (ins Ostrel_PortRefType:$port);
   let results = (outs Ostrel_DataType:$result);
   let assemblyFormat = "$port attr-dict `:` qualified(type($port))";
-  let extraClassDefinition = DerivedResultNameDef;
 }
 
 def PortWriteOp : Ostrel_Op<"port.write", [
@@ -557,7 +475,7 @@ def PortWriteOp : Ostrel_Op<"port.write", [
 // Variables
 //===----------------------------------------------------------------------===//
 
-def VarOp : Ostrel_Op<"var", [InnerSymbolOpInterface]> {
+def VarOp : Ostrel_Op<"var", [InnerSymbolOpInterface, DeclarationOpInterface]> {
   let summary = "A variable: named state held as a memref";
   let description = [{
     Declares a variable of a memref type. Other scopes reach it through
@@ -569,8 +487,8 @@ def VarOp : Ostrel_Op<"var", [InnerSymbolOpInterface]> {
   }];
   let arguments = (ins InnerSymProp:$inner_sym,
                        TypeAttrBase<"::mlir::MemRefType", "any memref type">:$type);
-  let assemblyFormat = "$inner_sym `:` $type attr-dict";
-  let extraClassDeclaration = CompactPrintDecl;
+  let hasCustomAssemblyFormat = 1;
+  let extraClassDeclaration = DeclarationKind<"variable">.decl;
 }
 
 def GetVarOp : Ostrel_Op<"get_var", [
@@ -589,12 +507,9 @@ def GetVarOp : Ostrel_Op<"get_var", [
   }];
   let arguments = (ins Ostrel_ScopeRefType:$scope, FlatSymbolRefAttr:$varName);
   let results = (outs MemRefOf<[Ostrel_DataType]>:$result);
-  let assemblyFormat = [{
-    $scope `,` $varName attr-dict `:` qualified(type($scope)) `->`
-    type($result)
-  }];
+  let hasCustomAssemblyFormat = 1;
   let hasVerifier = 1;
-  let extraClassDeclaration = CompactPrintDecl # [{
+  let extraClassDeclaration = [{
     /// The variable this operation refers to, or null when the scope does
     /// not resolve or holds no variable of that name directly in its body.
     VarOp getVar(const ::vantric::brell::InnerRefNamespace &ns);
@@ -607,8 +522,8 @@ def GetVarOp : Ostrel_Op<"get_var", [
 
 // A method or dataflow method: a named body with a function type and
 // argument names, written `<mnemonic> @name(%a: i32)  -> i32 {...}`.
-class Ostrel_MethodOpBase<string mnemonic, list<Trait> traits>
-    : Ostrel_Op<mnemonic, traits> {
+class Ostrel_MethodOpBase<string mnemonic, string kind, list<Trait> traits>
+    : Ostrel_Op<mnemonic, !listconcat(traits, [DeclarationOpInterface])> {
   let arguments = (ins InnerSymProp:$inner_sym,
                        TypeAttrOf<FunctionType>:$function_type,
                        ArrayAttr:$argNames,
@@ -623,31 +538,12 @@ class Ostrel_MethodOpBase<string mnemonic, list<Trait> traits>
   let builders = [
     OpBuilder<(ins "::mlir::StringAttr":$name,
                    "::mlir::FunctionType":$functionType,
-                   "::llvm::ArrayRef<::llvm::StringRef>":$argNames), [{
-      buildMethodLikeOp($_builder, $_state,
-                        $_state.getOrAddProperties<Properties>(), name,
-                        functionType, argNames);
-    }]>
+                   "::llvm::ArrayRef<::llvm::StringRef>":$argNames)>
   ];
-  let extraClassDefinition = [{
-    ::mlir::ParseResult $cppClass::parse(::mlir::OpAsmParser &parser,
-                                         ::mlir::OperationState &result) {
-      return parseMethodLikeOp<$cppClass>(parser, result);
-    }
-    ::llvm::LogicalResult $cppClass::verify() {
-      return verifyMethodLikeOp(*this);
-    }
-    void $cppClass::print(::mlir::OpAsmPrinter &printer) {
-      printMethodLikeOp(*this, printer);
-    }
-    void $cppClass::getAsmBlockArgumentNames(
-        ::mlir::Region &region, ::mlir::OpAsmSetValueNameFn setNameFn) {
-      nameArgumentsAfter(getArgNamesAttr(), region, setNameFn);
-    }
-  }];
+  let extraClassDeclaration = DeclarationKind<kind>.decl;
 }
 
-def MethodOp : Ostrel_MethodOpBase<"method", [
+def MethodOp : Ostrel_MethodOpBase<"method", "method", [
     HasParent<"ClassOp">, AutomaticAllocationScope,
     DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmBlockArgumentNames"]>,
     IsolatedFromAbove, InnerSymbolOpInterface, MethodLikeOpInterface]> {
@@ -671,7 +567,7 @@ def MethodOp : Ostrel_MethodOpBase<"method", [
   let regions = (region AnyRegion:$body);
 }
 
-def DataflowMethodOp : Ostrel_MethodOpBase<"method.df", [
+def DataflowMethodOp : Ostrel_MethodOpBase<"method.df", "dataflow method", [
     SingleBlock, SingleBlockImplicitTerminator<"ReturnOp">,
     HasParent<"ClassOp">,
     RegionKindInterface, HasOnlyGraphRegion,
@@ -711,15 +607,6 @@ class Ostrel_ReturnOpBase<string mnemonic, list<Trait> traits>
     ($retValues^)? attr-dict (`:` type($retValues)^)?
   }];
   let hasVerifier = 1;
-  let extraClassDefinition = [{
-    // Control leaves to the parent, whose results take the returned values.
-    void $cppClass::getSuccessorRegions(
-        ::llvm::ArrayRef<::mlir::Attribute>,
-        ::llvm::SmallVectorImpl<::mlir::RegionSuccessor> &regions) {
-      if (::mlir::Operation *parent = (*this)->getParentOp())
-        regions.emplace_back(parent, parent->getResults());
-    }
-  }];
 }
 
 def ReturnOp : Ostrel_ReturnOpBase<"return", [
@@ -752,10 +639,8 @@ def CallOp : Ostrel_Op<"call", [
   let arguments = (ins InnerRefProp:$callee,
                        Variadic<Ostrel_DataType>:$operands);
   let results = (outs Variadic<Ostrel_DataType>);
-  let assemblyFormat = [{
-    $callee `(` $operands `)` attr-dict `:` functional-type($operands, results)
-  }];
-  let extraClassDeclaration = CompactPrintDecl # [{
+  let hasCustomAssemblyFormat = 1;
+  let extraClassDeclaration = [{
     /// The called method, or null when the callee names nothing or an
     /// operation other than an `ostrel.method`.
     MethodOp getTarget(const ::vantric::brell::InnerRefNamespace &ns);
@@ -770,12 +655,7 @@ def Ostrel_ThreadCountAttr : ConfinedAttr<I64Attr, [IntMinValue<1>]>;
 
 // A static block: inputs bound to the arguments of its single body block,
 // outputs returned by `ostrel.sblock.return`, and an optional thread limit.
-// `innerType` names the function from an input or output type to the type
-// the block's argument or terminator operand carries for it, and
-// `bindingsVerifier` the check of inputs against block arguments.
-class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits,
-                               string innerType = "getPlainInnerType",
-                               string bindingsVerifier = "verifyPlainBindings">
+class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits>
     : Ostrel_Op<mnemonic, !listconcat([
         SingleBlock, SingleBlockImplicitTerminator<"BlockReturnOp">],
         traits, [
@@ -792,28 +672,6 @@ class Ostrel_StaticBlockOpBase<string mnemonic, list<Trait> traits,
     OpBuilder<(ins "::mlir::TypeRange":$outputs, "::mlir::ValueRange":$inputs,
                    "::mlir::IntegerAttr":$maxThreads)>
   ];
-  let extraClassDefinition = [{
-    ::mlir::ParseResult $cppClass::parse(::mlir::OpAsmParser &parser,
-                                         ::mlir::OperationState &result) {
-      return parseStaticBlockOp<$cppClass>(parser, result);
-    }
-    void $cppClass::print(::mlir::OpAsmPrinter &printer) {
-      printStaticBlockOp(*this, printer);
-    }
-    void $cppClass::build(::mlir::OpBuilder &builder,
-                          ::mlir::OperationState &state,
-                          ::mlir::TypeRange outputs, ::mlir::ValueRange inputs,
-                          ::mlir::IntegerAttr maxThreads) {
-      buildStaticBlockOp<$cppClass>(builder, state, outputs, inputs,
-                                    maxThreads, }] # innerType # [{);
-    }
-    ::llvm::LogicalResult $cppClass::verify() {
-      return }] # bindingsVerifier # [{(*this, getInputs(), getBody().front());
-    }
-    ::llvm::SmallVector<::mlir::Type, 6> $cppClass::getInternalResultTypes() {
-      return ::llvm::map_to_vector<6>(getResultTypes(), }] # innerType # [{);
-    }
-  }];
 }
 
 def StaticBlockOp : Ostrel_StaticBlockOpBase<"sblock", []> {
@@ -846,9 +704,7 @@ def IsolatedStaticBlockOp
   }];
 }
 
-def TambBlockOp : Ostrel_StaticBlockOpBase<"sblock.tamb", [IsolatedFromAbove],
-                                           "getTambInnerType",
-                                           "verifyTambBindings"> {
+def TambBlockOp : Ostrel_StaticBlockOpBase<"sblock.tamb", [IsolatedFromAbove]> {
   let summary = "An isolated static block with dataflow-control values";
   let description = [{
     An isolated static block whose inputs and outputs are `!tamb.value`

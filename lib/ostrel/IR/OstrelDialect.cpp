@@ -135,14 +135,10 @@ void OstrelDialect::initialize() {
   addInterfaces<OstrelBytecodeInterface>();
   registerTypes();
   registerAttributes();
-  // Listed in the dialect's table order rather than the generated (sorted)
-  // order.
-  addOperations<BlockReturnOp, CallOp, ClassOp, ContainerInstanceOp,
-                ContainerOp, TambBlockOp, DataflowMethodOp, DesignOp, GetPortOp,
-                GetVarOp, InlineStaticBlockBeginOp, InlineStaticBlockEndOp,
-                InputPortOp, InputWireOp, InstanceOp, IsolatedStaticBlockOp,
-                MethodOp, OutputPortOp, OutputWireOp, PathOp, PipelineHeaderOp,
-                PortReadOp, PortWriteOp, ReturnOp, StaticBlockOp, VarOp>();
+  addOperations<
+#define GET_OP_LIST
+#include "ostrel/IR/OstrelOps.cpp.inc"
+      >();
 }
 
 void OstrelDialect::registerAttributes() {
