@@ -1,0 +1,193 @@
+//===- LSPServer.cpp - The protocol layer of the language server ---------===//
+//
+// Binds each method of the protocol to the server, publishes the
+// diagnostics of every opened or changed document, and declares what the
+// server can do in its reply to `initialize`.
+//
+//===----------------------------------------------------------------------===//
+
+#include "LSPServer.h"
+
+#include "ostrel/Tools/ostrel-lsp-server/Server.h"
+
+#include "llvm/Support/LSP/Logging.h"
+#include "llvm/Support/LSP/Transport.h"
+
+using namespace vantric::ostrel::lspserver;
+namespace lsp = llvm::lsp;
+using llvm::json::Value;
+
+namespace {
+/// The parameters of `textDocument/rename`, which the protocol library does
+/// not declare.
+struct RenameParams : lsp::TextDocumentPositionParams {
+  std::string newName;
+};
+
+bool fromJSON(const Value &value, RenameParams &result, llvm::json::Path path) {
+  llvm::json::ObjectMapper o(value, path);
+  return o &&
+         fromJSON(value, static_cast<lsp::TextDocumentPositionParams &>(result),
+                  path) &&
+         o.map("newName", result.newName);
+}
+
+/// Binds the protocol's methods to the server.
+class LSPServer {
+public:
+  LSPServer(Server &server, lsp::JSONTransport &transport)
+      : server(server), transport(transport), handler(transport) {
+    handler.method("initialize", this, &LSPServer::onInitialize);
+    handler.notification("initialized", this, &LSPServer::onInitialized);
+    handler.method("shutdown", this, &LSPServer::onShutdown);
+    handler.notification("textDocument/didOpen", this,
+                         &LSPServer::onDocumentDidOpen);
+    handler.notification("textDocument/didClose", this,
+                         &LSPServer::onDocumentDidClose);
+    handler.notification("textDocument/didChange", this,
+                         &LSPServer::onDocumentDidChange);
+    handler.method("textDocument/definition", this,
+                   &LSPServer::onGoToDefinition);
+    handler.method("textDocument/references", this, &LSPServer::onReference);
+    handler.method("textDocument/hover", this, &LSPServer::onHover);
+    handler.method("textDocument/documentSymbol", this,
+                   &LSPServer::onDocumentSymbol);
+    handler.method("textDocument/completion", this, &LSPServer::onCompletion);
+    handler.method("textDocument/prepareRename", this,
+                   &LSPServer::onPrepareRename);
+    handler.method("textDocument/rename", this, &LSPServer::onRename);
+    publishDiagnostics =
+        handler.outgoingNotification<lsp::PublishDiagnosticsParams>(
+            "textDocument/publishDiagnostics");
+  }
+
+  llvm::LogicalResult run() {
+    if (llvm::Error error = transport.run(handler)) {
+      lsp::Logger::error("transport error: {0}", error);
+      llvm::consumeError(std::move(error));
+      return llvm::failure();
+    }
+    return llvm::success(shutdownRequested);
+  }
+
+private:
+  void onInitialize(const lsp::InitializeParams &, lsp::Callback<Value> reply) {
+    Value capabilities = llvm::json::Object{
+        {"textDocumentSync",
+         llvm::json::Object{
+             {"openClose", true},
+             {"change",
+              static_cast<int>(lsp::TextDocumentSyncKind::Incremental)},
+         }},
+        {"definitionProvider", true},
+        {"referencesProvider", true},
+        {"hoverProvider", true},
+        {"documentSymbolProvider", true},
+        {"completionProvider",
+         llvm::json::Object{{"resolveProvider", false},
+                            {"triggerCharacters", llvm::json::Array{"."}}}},
+        {"renameProvider", llvm::json::Object{{"prepareProvider", true}}},
+    };
+    reply(llvm::json::Object{
+        {"serverInfo",
+         llvm::json::Object{{"name", "ostrel-lsp-server"}, {"version", "0.1"}}},
+        {"capabilities", std::move(capabilities)},
+    });
+  }
+  void onInitialized(const lsp::InitializedParams &) {}
+  void onShutdown(const lsp::NoParams &, lsp::Callback<std::nullptr_t> reply) {
+    shutdownRequested = true;
+    reply(nullptr);
+  }
+
+  void publish(const lsp::URIForFile &uri, int64_t version,
+               std::vector<lsp::Diagnostic> diagnostics) {
+    lsp::PublishDiagnosticsParams params(uri, version);
+    params.diagnostics = std::move(diagnostics);
+    publishDiagnostics(params);
+  }
+  void onDocumentDidOpen(const lsp::DidOpenTextDocumentParams &params) {
+    std::vector<lsp::Diagnostic> diagnostics;
+    server.addOrUpdateDocument(params.textDocument.uri,
+                               params.textDocument.text,
+                               params.textDocument.version, diagnostics);
+    publish(params.textDocument.uri, params.textDocument.version,
+            std::move(diagnostics));
+  }
+  void onDocumentDidClose(const lsp::DidCloseTextDocumentParams &params) {
+    std::optional<int64_t> version =
+        server.removeDocument(params.textDocument.uri);
+    if (!version)
+      return;
+    // Clear what the editor shows for the closed document.
+    publish(params.textDocument.uri, *version, {});
+  }
+  void onDocumentDidChange(const lsp::DidChangeTextDocumentParams &params) {
+    std::vector<lsp::Diagnostic> diagnostics;
+    if (llvm::failed(server.updateDocument(
+            params.textDocument.uri, params.contentChanges,
+            params.textDocument.version, diagnostics))) {
+      lsp::Logger::error("cannot apply the change to '{0}'",
+                         params.textDocument.uri.uri());
+      return;
+    }
+    publish(params.textDocument.uri, params.textDocument.version,
+            std::move(diagnostics));
+  }
+
+  void onGoToDefinition(const lsp::TextDocumentPositionParams &params,
+                        lsp::Callback<std::vector<lsp::Location>> reply) {
+    std::vector<lsp::Location> locations;
+    server.getLocationsOf(params.textDocument.uri, params.position, locations);
+    reply(std::move(locations));
+  }
+  void onReference(const lsp::ReferenceParams &params,
+                   lsp::Callback<std::vector<lsp::Location>> reply) {
+    std::vector<lsp::Location> locations;
+    server.findReferencesOf(params.textDocument.uri, params.position,
+                            params.context.includeDeclaration, locations);
+    reply(std::move(locations));
+  }
+  void onHover(const lsp::TextDocumentPositionParams &params,
+               lsp::Callback<std::optional<lsp::Hover>> reply) {
+    reply(server.findHover(params.textDocument.uri, params.position));
+  }
+  void onDocumentSymbol(const lsp::DocumentSymbolParams &params,
+                        lsp::Callback<std::vector<lsp::DocumentSymbol>> reply) {
+    std::vector<lsp::DocumentSymbol> symbols;
+    server.findDocumentSymbols(params.textDocument.uri, symbols);
+    reply(std::move(symbols));
+  }
+  void onCompletion(const lsp::CompletionParams &params,
+                    lsp::Callback<lsp::CompletionList> reply) {
+    reply(server.getCodeCompletion(params.textDocument.uri, params.position));
+  }
+  void onPrepareRename(const lsp::TextDocumentPositionParams &params,
+                       lsp::Callback<Value> reply) {
+    std::optional<RenameTarget> target =
+        server.prepareRename(params.textDocument.uri, params.position);
+    if (!target)
+      return reply(nullptr);
+    reply(llvm::json::Object{{"range", toJSON(target->range)},
+                             {"placeholder", target->placeholder}});
+  }
+  void onRename(const RenameParams &params,
+                lsp::Callback<lsp::WorkspaceEdit> reply) {
+    reply(server.rename(params.textDocument.uri, params.position,
+                        params.newName));
+  }
+
+  Server &server;
+  lsp::JSONTransport &transport;
+  lsp::MessageHandler handler;
+  lsp::OutgoingNotification<lsp::PublishDiagnosticsParams> publishDiagnostics;
+  bool shutdownRequested = false;
+};
+} // namespace
+
+llvm::LogicalResult
+vantric::ostrel::lspserver::runOstrelLSPServer(Server &server,
+                                               lsp::JSONTransport &transport) {
+  LSPServer lspServer(server, transport);
+  return lspServer.run();
+}

@@ -1,0 +1,27 @@
+//===- LSPServer.h - The protocol layer of the language server --*- C++ -*-===//
+//
+// Maps the requests and notifications of the Language Server Protocol to
+// the server's documents and queries.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef OSTREL_LIB_TOOLS_OSTREL_LSP_SERVER_LSPSERVER_H
+#define OSTREL_LIB_TOOLS_OSTREL_LSP_SERVER_LSPSERVER_H
+
+#include "llvm/Support/LogicalResult.h"
+
+namespace llvm::lsp {
+class JSONTransport;
+} // namespace llvm::lsp
+
+namespace vantric::ostrel::lspserver {
+class Server;
+
+/// Answers the messages of `transport` from `server` until the transport
+/// closes; fails on a transport error or an exit without a shutdown.
+llvm::LogicalResult runOstrelLSPServer(Server &server,
+                                       llvm::lsp::JSONTransport &transport);
+
+} // namespace vantric::ostrel::lspserver
+
+#endif // OSTREL_LIB_TOOLS_OSTREL_LSP_SERVER_LSPSERVER_H
