@@ -607,6 +607,9 @@ namespace {
 /// in the connections of one unit.
 struct NetNode {
   SmallVector<NetNode *, 2> successors;
+  /// For each successor, the instance whose unit's summary gave the edge;
+  /// null for an edge of the unit's own body.
+  SmallVector<StringAttr, 2> through;
   /// The port, for a port; null for a value.
   const PortAccessTarget *signal = nullptr;
   /// The value, for a value.
@@ -642,8 +645,10 @@ struct UnitNet {
     }
     return node;
   }
-  static void connect(NetNode *from, NetNode *to) {
+  static void connect(NetNode *from, NetNode *to,
+                      StringAttr through = nullptr) {
     from->successors.push_back(to);
+    from->through.push_back(through);
   }
 
   std::deque<NetNode> nodes;
@@ -756,7 +761,7 @@ void DesignChecker::checkCombinationalCycles() {
       StringAttr name = record->getInstanceName();
       for (auto &[from, to] : connections[target].summary)
         UnitNet::connect(net.getSignal(from.fromParent(name)),
-                         net.getSignal(to.fromParent(name)));
+                         net.getSignal(to.fromParent(name)), name);
     }
 
     reportCycles(node, net);
@@ -814,21 +819,23 @@ void DesignChecker::reportCycles(InstanceGraphNode *node, UnitNet &net) {
     if (scc.size() == 1 && !llvm::is_contained(scc.front()->successors,
                                                scc.front()))
       continue;
-    // A cycle through the ports of one instance alone closes inside the
+    // A cycle made only of the summary of one instance closes inside the
     // instantiated unit, and is reported there.
-    StringAttr firstInstance = nullptr;
-    bool insideOneInstance = llvm::all_of(scc, [&](NetNode *member) {
-      const PortAccessTarget *signal = member->signal;
-      if (!signal || !signal->parents.empty() || signal->instances.empty())
-        return false;
-      if (!firstInstance)
-        firstInstance = signal->instances.front();
-      return signal->instances.front() == firstInstance;
-    });
-    if (insideOneInstance)
+    DenseSet<NetNode *> members(scc.begin(), scc.end());
+    SmallVector<StringAttr> throughInstances;
+    bool ownEdge = false;
+    for (NetNode *member : scc)
+      for (auto [next, through] :
+           llvm::zip_equal(member->successors, member->through))
+        if (members.contains(next)) {
+          if (!through)
+            ownEdge = true;
+          else if (!llvm::is_contained(throughInstances, through))
+            throughInstances.push_back(through);
+        }
+    if (!ownEdge && throughInstances.size() == 1)
       continue;
 
-    DenseSet<NetNode *> members(scc.begin(), scc.end());
     SmallVector<PortWriteOp> cycleWrites;
     const UnitNet::Write *first = nullptr;
     for (const UnitNet::Write &write : net.writes)
@@ -875,7 +882,17 @@ void DesignChecker::reportCycles(InstanceGraphNode *node, UnitNet &net) {
           },
           " -> ");
     }
+    // Without a write, the report goes to the first instance on the cycle
+    // in text order, else to the first operation on it.
     Operation *anchor = first ? cycleWrites.front().getOperation() : nullptr;
+    InstanceRecord *firstRecord = nullptr;
+    for (StringAttr name : throughInstances) {
+      InstanceRecord *record = lookupChild(graph, node, name);
+      if (record && (!firstRecord || record->getIndex() < firstRecord->getIndex()))
+        firstRecord = record;
+    }
+    if (!anchor && firstRecord)
+      anchor = firstRecord->getInstance();
     if (!anchor && !walk.empty() && walk.front()->value)
       anchor = walk.front()->value.getDefiningOp();
     InFlightDiagnostic diag = error(anchor ? anchor : node->getUnit());
