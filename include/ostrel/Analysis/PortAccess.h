@@ -11,6 +11,7 @@
 #ifndef OSTREL_ANALYSIS_PORTACCESS_H
 #define OSTREL_ANALYSIS_PORTACCESS_H
 
+#include "ostrel/Analysis/InstanceGraph.h"
 #include "ostrel/IR/OstrelOps.h"
 
 #include "llvm/ADT/SmallVector.h"
@@ -73,6 +74,15 @@ std::optional<PortAccessTarget> getPortAccessTarget(mlir::Value scope,
                                                     mlir::StringAttr port);
 /// The same for an `ostrel.get_port`.
 std::optional<PortAccessTarget> getPortAccessTarget(GetPortOp access);
+
+/// The body block of a unit, or of a design for its body node; null when
+/// it has none.
+mlir::Block *getNodeBody(InstanceGraphNode *node);
+
+/// The record of the instance called `name` held in `node`, or null.
+InstanceRecord *lookupChildInstance(const InstanceGraph &graph,
+                                    InstanceGraphNode *node,
+                                    mlir::StringAttr name);
 
 } // namespace vantric::ostrel
 

@@ -97,3 +97,19 @@ vantric::ostrel::getPortAccessTarget(GetPortOp access) {
   return getPortAccessTarget(access.getScope(),
                              access.getPortSymbolAttr().getAttr());
 }
+
+Block *vantric::ostrel::getNodeBody(InstanceGraphNode *node) {
+  Operation *unit = node->getUnit();
+  if (auto scope = dyn_cast_or_null<ScopeOpInterface>(unit))
+    return scope.getBodyBlock();
+  if (unit && unit->getNumRegions() == 1 && !unit->getRegion(0).empty())
+    return &unit->getRegion(0).front();
+  return nullptr;
+}
+
+InstanceRecord *vantric::ostrel::lookupChildInstance(const InstanceGraph &graph,
+                                                     InstanceGraphNode *node,
+                                                     StringAttr name) {
+  InstanceRecord *record = graph.lookupInstance(graph.lookupSymbol(name));
+  return record && record->getParent() == node ? record : nullptr;
+}

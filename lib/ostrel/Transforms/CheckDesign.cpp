@@ -455,27 +455,10 @@ void DesignChecker::checkUnusedUnits() {
 // Connections across instances and paths
 //===----------------------------------------------------------------------===//
 
-/// The body block of a unit or of a design; null when it has none.
-static Block *getBodyOf(InstanceGraphNode *node) {
-  Operation *unit = node->getUnit();
-  if (auto scope = dyn_cast_or_null<ScopeOpInterface>(unit))
-    return scope.getBodyBlock();
-  if (unit && unit->getNumRegions() == 1 && !unit->getRegion(0).empty())
-    return &unit->getRegion(0).front();
-  return nullptr;
-}
-
 /// Whether `op` is a register: its result takes its data operand at a clock
 /// edge, so no combinational path runs through it.
 static bool isRegister(Operation *op) {
   return op->getName().getStringRef() == "quon.reg";
-}
-
-/// The record of the instance called `name` directly in `node`, or null.
-static InstanceRecord *lookupChild(const InstanceGraph &graph,
-                                   InstanceGraphNode *node, StringAttr name) {
-  InstanceRecord *record = graph.lookupInstance(graph.lookupSymbol(name));
-  return record && record->getParent() == node ? record : nullptr;
 }
 
 const PortAccessTarget *DesignChecker::lookupAccess(Value port) {
@@ -537,7 +520,7 @@ void DesignChecker::buildConnections() {
       const PortAccessTarget &target = access.target;
       if (!target.parents.empty() || target.instances.size() < 2)
         continue;
-      InstanceRecord *record = lookupChild(graph, node, target.instances[0]);
+      InstanceRecord *record = lookupChildInstance(graph, node, target.instances[0]);
       if (record && record->getTarget())
         add(record->getTarget(), target.dropFirst(), access.written,
             /*fromAbove=*/true);
@@ -703,7 +686,7 @@ static SmallVector<NetNode *> findWalk(NetNode *from, NetNode *to,
 void DesignChecker::checkCombinationalCycles() {
   buildConnections();
   for (InstanceGraphNode *node : unitOrder) {
-    Block *body = getBodyOf(node);
+    Block *body = getNodeBody(node);
     if (!body)
       continue;
     UnitConnections &unit = connections[node];
@@ -887,7 +870,7 @@ void DesignChecker::reportCycles(InstanceGraphNode *node, UnitNet &net) {
     Operation *anchor = first ? cycleWrites.front().getOperation() : nullptr;
     InstanceRecord *firstRecord = nullptr;
     for (StringAttr name : throughInstances) {
-      InstanceRecord *record = lookupChild(graph, node, name);
+      InstanceRecord *record = lookupChildInstance(graph, node, name);
       if (record && (!firstRecord || record->getIndex() < firstRecord->getIndex()))
         firstRecord = record;
     }
