@@ -57,6 +57,46 @@ def RemoveUnusedUnits : Pass<"ostrel-remove-unused", "::mlir::ModuleOp"> {
   }];
 }
 
+def RoutePaths : Pass<"ostrel-route-paths", "::mlir::ModuleOp"> {
+  let summary = "Turn port accesses through paths into ports and connections";
+  let description = [{
+    Every port access through a path of two or more steps, or with a parent
+    step, directly in a class or container body becomes ports added to the
+    units along the way, connected at every placement of those units, so
+    that only accesses to the unit's own ports and to the ports of its own
+    instances remain. A child step followed by a parent step cancels out.
+
+    - Down: an access from `@U` through the instances `@a`, `@b`, ... to a
+      port `@p` adds to the unit of `@a` a port that the access now reaches
+      through `@a`, connected inside that unit to the rest of the path,
+      and so on down to the instance holding `@p`.
+    - Up: an access with a parent step adds a port to `@U` itself, and every
+      placement of `@U` connects it to what the path reaches from the unit
+      holding the placement. A placement that the parent step cannot follow
+      (held by another unit than the step names, or outside every unit) is
+      an error naming the placement and the step, and nothing changes.
+
+    An added port is an input when some access writes through it and an
+    output otherwise; each unit gets it once, however many placements
+    connect it. It is named after the unit and the path from there:
+    `@<unit>.<step>.....<port>`, a child step written as its instance's name
+    and a parent step as `parent` (the port `@b` of `@adder` reached from
+    `@Stage` is `@Stage.adder.b`), with `_1`, `_2`, ... appended when the
+    name is already taken. New ports and connections go at the end of the
+    unit's body; paths left without uses are erased; nothing else changes.
+
+    ```mlir
+    // Before: @Core writes @b of @adder inside @stage.
+    %s = ostrel.path [#ostrel.step<child, @stage : !ostrel.scoperef<@d::@Stage>>,
+                      #ostrel.step<child, @adder : !ostrel.scoperef<@d::@Adder>>]
+    %b = ostrel.get_port %s, @b : !ostrel.scoperef<@d::@Adder> -> !ostrel.portref<in i32>
+    // After: through the input @Stage.adder.b of @stage, which @Stage
+    // connects to @b of its @adder.
+    %b = ostrel.get_port %stage, @Stage.adder.b : !ostrel.scoperef<@d::@Stage> -> !ostrel.portref<in i32>
+    ```
+  }];
+}
+
 def PrintHierarchy : Pass<"ostrel-print-hierarchy"> {
   let summary = "Write the instance hierarchy of each design as a Graphviz graph";
   let description = [{

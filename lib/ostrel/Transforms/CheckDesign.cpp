@@ -3,7 +3,9 @@
 // `ostrel-check` reports what verifies but is no design to build:
 // instantiation cycles, paths that leave the instance hierarchy, calls that
 // do not match their method, ports and wires with several drivers or none,
-// and units nothing uses. Each check reads tables filled by one walk over
+// units nothing uses, inputs of instances and wires nothing drives, outputs
+// of instances driven from outside them, and combinational cycles across
+// instances and paths. Each check reads tables filled by one walk over
 // each design and its instance graph, so the pass stays linear in the size
 // of the module. Unused units are judged once over every design, since a
 // design may use the units of another.
@@ -11,6 +13,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "ostrel/Analysis/InstanceGraph.h"
+#include "ostrel/Analysis/PortAccess.h"
 #include "ostrel/IR/OstrelQueries.h"
 #include "ostrel/Transforms/Passes.h"
 
@@ -18,6 +21,11 @@
 
 #include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/MapVector.h"
+#include "llvm/ADT/SCCIterator.h"
+#include "llvm/ADT/StringMap.h"
+
+#include <deque>
+#include <map>
 
 namespace vantric::ostrel {
 #define GEN_PASS_DEF_CHECKDESIGN
@@ -39,6 +47,8 @@ static std::string atName(StringAttr name) {
 }
 
 namespace {
+struct UnitNet;
+
 class DesignChecker {
 public:
   DesignChecker(const InstanceGraph &graph,
@@ -56,6 +66,18 @@ private:
   void checkDrivers();
   void checkUndrivenOutputs();
   void checkUnusedUnits();
+  void checkUndrivenInputs();
+  void checkOutputsDrivenFromOutside();
+  void checkUndrivenWires();
+  void checkCombinationalCycles();
+
+  void collectWrittenPorts();
+  void buildConnections();
+  const PortAccessTarget *lookupAccess(Value port);
+  struct UnitConnections;
+  void reportCycles(InstanceGraphNode *node, UnitNet &net);
+  void summarize(InstanceGraphNode *node, UnitNet &net,
+                 UnitConnections &unit);
 
   // Findings are reported at the operation's location, without the copy of
   // the operation that Operation::emitError attaches by default: printing
@@ -80,6 +102,43 @@ private:
   SmallVector<CallOp> calls;
   SmallVector<PortWriteOp> writes;
   SmallVector<OutputPortOp> outputPorts;
+  SmallVector<InputWireOp> inputWires;
+  SmallVector<GetPortOp> portAccesses;
+
+  // Filled by `collectWrittenPorts`: what the writes of the whole design
+  // drive, as references written directly, and as (unit, port) pairs
+  // written through a scope reference naming the unit, whatever produced
+  // it; `writtenOpaquely` only those whose reference does not say which
+  // instance it reaches (a method's argument).
+  bool writtenPortsCollected = false;
+  DenseSet<Value> writtenRefs;
+  DenseSet<std::pair<StringAttr, StringAttr>> writtenByName;
+  DenseSet<std::pair<StringAttr, StringAttr>> writtenOpaquely;
+
+  /// A port one unit reaches, and how.
+  struct Access {
+    PortAccessTarget target;
+    /// Some write drives it.
+    bool written = false;
+    /// A unit above reaches it through this one.
+    bool fromAbove = false;
+  };
+  /// What a unit reaches through instances and paths, its own accesses and
+  /// those of the units above and below it that pass through it, by
+  /// `PortAccessTarget::getKey`; and how its boundary connects, for the
+  /// units holding its placements.
+  struct UnitConnections {
+    llvm::MapVector<std::string, Access, std::map<std::string, unsigned>>
+        accesses;
+    /// Pairs of the unit's boundary (its ports, and the accesses that pass
+    /// through it) joined by a combinational path inside it.
+    SmallVector<std::pair<PortAccessTarget, PortAccessTarget>> summary;
+  };
+  /// Filled by `buildConnections`: units first below, then above, the
+  /// units they instantiate; the design's body last.
+  SmallVector<InstanceGraphNode *> unitOrder;
+  DenseMap<InstanceGraphNode *, UnitConnections> connections;
+  DenseMap<GetPortOp, PortAccessTarget> accessTargets;
 };
 } // namespace
 
@@ -91,6 +150,10 @@ bool DesignChecker::run() {
   checkDrivers();
   checkUndrivenOutputs();
   checkUnusedUnits();
+  checkUndrivenInputs();
+  checkOutputsDrivenFromOutside();
+  checkUndrivenWires();
+  checkCombinationalCycles();
   return hadError;
 }
 
@@ -106,6 +169,10 @@ void DesignChecker::collect() {
         writes.push_back(write);
     } else if (auto port = dyn_cast<OutputPortOp>(op))
       outputPorts.push_back(port);
+    else if (auto wire = dyn_cast<InputWireOp>(op))
+      inputWires.push_back(wire);
+    else if (auto access = dyn_cast<GetPortOp>(op))
+      portAccesses.push_back(access);
   });
 }
 
@@ -303,8 +370,12 @@ void DesignChecker::checkDrivers() {
         continue;
       Operation *instance = getPort.getScope().getDefiningOp();
       FlatSymbolRefAttr portName = getPort.getPortSymbolAttr();
+      // A write to an output of the instance is a finding of its own
+      // (`checkOutputsDrivenFromOutside`), not a driver.
       if (isa_and_nonnull<UnitInstanceOpInterface>(instance) && portName &&
-          instance->getParentOp() == write->getParentOp())
+          instance->getParentOp() == write->getParentOp() &&
+          !isa_and_nonnull<OutputPortOp>(
+              getPort.getPort(graph.getNamespace())))
         instanceDrivers[{instance, portName.getAttr()}].push_back(write);
     }
   }
@@ -334,12 +405,10 @@ void DesignChecker::checkDrivers() {
   }
 }
 
-void DesignChecker::checkUndrivenOutputs() {
-  // What the writes of the whole design drive: references written directly,
-  // and (unit, port) pairs written through a scope reference naming the
-  // unit, whatever produced that reference.
-  DenseSet<Value> writtenRefs;
-  DenseSet<std::pair<StringAttr, StringAttr>> writtenByName;
+void DesignChecker::collectWrittenPorts() {
+  if (writtenPortsCollected)
+    return;
+  writtenPortsCollected = true;
   for (PortWriteOp write : writes) {
     Value port = write.getPort();
     writtenRefs.insert(port);
@@ -349,10 +418,18 @@ void DesignChecker::checkUndrivenOutputs() {
       continue;
     auto scopeType = dyn_cast<ScopeRefType>(getPort.getScope().getType());
     brell::InnerRefAttr scope = scopeType ? scopeType.getScopeRef() : nullptr;
-    if (scope && scope.getModuleRef() == design.getSymNameAttr())
-      writtenByName.insert(
-          {scope.getName(), getPort.getPortSymbolAttr().getAttr()});
+    if (!scope || scope.getModuleRef() != design.getSymNameAttr())
+      continue;
+    std::pair<StringAttr, StringAttr> key{
+        scope.getName(), getPort.getPortSymbolAttr().getAttr()};
+    writtenByName.insert(key);
+    if (!getPortAccessTarget(getPort))
+      writtenOpaquely.insert(key);
   }
+}
+
+void DesignChecker::checkUndrivenOutputs() {
+  collectWrittenPorts();
   for (OutputPortOp port : outputPorts) {
     if (port->getNumResults() && writtenRefs.contains(port.getPort()))
       continue;
@@ -372,6 +449,440 @@ void DesignChecker::checkUnusedUnits() {
   for (InstanceGraphNode *node : unusedUnits)
     warning(node->getUnit()) << atName(node->getInnerName())
                              << " is not used by any top-level container";
+}
+
+//===----------------------------------------------------------------------===//
+// Connections across instances and paths
+//===----------------------------------------------------------------------===//
+
+/// Whether `op` is a register: its result takes its data operand at a clock
+/// edge, so no combinational path runs through it.
+static bool isRegister(Operation *op) {
+  return op->getName().getStringRef() == "quon.reg";
+}
+
+const PortAccessTarget *DesignChecker::lookupAccess(Value port) {
+  auto access = port.getDefiningOp<GetPortOp>();
+  auto it = access ? accessTargets.find(access) : accessTargets.end();
+  return it == accessTargets.end() ? nullptr : &it->second;
+}
+
+void DesignChecker::buildConnections() {
+  if (!unitOrder.empty())
+    return;
+  for (const auto &scc : graph.getSCCs())
+    llvm::append_range(unitOrder, scc);
+  unitOrder.push_back(graph.getDesignNode());
+  for (InstanceGraphNode *node : unitOrder)
+    connections[node];
+
+  auto add = [&](InstanceGraphNode *node, const PortAccessTarget &target,
+                 bool written, bool fromAbove) {
+    Access &access = connections[node].accesses[target.getKey()];
+    if (!access.target.port)
+      access.target = target;
+    access.written |= written;
+    access.fromAbove |= fromAbove;
+  };
+  for (GetPortOp getPort : portAccesses) {
+    std::optional<PortAccessTarget> target = getPortAccessTarget(getPort);
+    InstanceGraphNode *node =
+        target ? graph.getEnclosingNode(getPort.getScope().getDefiningOp())
+               : nullptr;
+    if (!node)
+      continue;
+    bool written = llvm::any_of(getPort->getUsers(), [&](Operation *user) {
+      auto write = dyn_cast<PortWriteOp>(user);
+      return write && write->getNumOperands() == 2 &&
+             write.getPort() == getPort.getResult();
+    });
+    add(node, *target, written, /*fromAbove=*/false);
+    accessTargets[getPort] = std::move(*target);
+  }
+
+  // Accesses through parent steps go up to every placement, children first;
+  // then those through two or more instances go down, parents first.
+  for (InstanceGraphNode *node : unitOrder) {
+    // A copy: a unit that instantiates itself adds to its own accesses.
+    SmallVector<std::pair<std::string, Access>> accesses(
+        connections[node].accesses.begin(), connections[node].accesses.end());
+    for (auto &[key, access] : accesses)
+      if (!access.target.parents.empty())
+        for (InstanceRecord *use : node->getUses())
+          add(use->getParent(),
+              access.target.fromParent(use->getInstanceName()), access.written,
+              /*fromAbove=*/false);
+  }
+  for (InstanceGraphNode *node : llvm::reverse(unitOrder)) {
+    SmallVector<std::pair<std::string, Access>> accesses(
+        connections[node].accesses.begin(), connections[node].accesses.end());
+    for (auto &[key, access] : accesses) {
+      const PortAccessTarget &target = access.target;
+      if (!target.parents.empty() || target.instances.size() < 2)
+        continue;
+      InstanceRecord *record = lookupChildInstance(graph, node, target.instances[0]);
+      if (record && record->getTarget())
+        add(record->getTarget(), target.dropFirst(), access.written,
+            /*fromAbove=*/true);
+    }
+  }
+}
+
+void DesignChecker::checkUndrivenInputs() {
+  collectWrittenPorts();
+  buildConnections();
+  for (InstanceRecord *record : graph.getInstances()) {
+    InstanceGraphNode *target = record->getTarget();
+    if (!target)
+      continue;
+    const UnitConnections &holder = connections[record->getParent()];
+    PortAccessTarget access;
+    access.instances.push_back(record->getInstanceName());
+    for (PortOpInterface port :
+         getPorts(cast<ScopeOpInterface>(target->getUnit()))) {
+      if (!isa<InputPortOp>(port))
+        continue;
+      access.port = innerName(port);
+      auto it = holder.accesses.find(access.getKey());
+      if ((it != holder.accesses.end() && it->second.written) ||
+          writtenOpaquely.contains({target->getInnerName(), access.port}))
+        continue;
+      warning(record->getInstance())
+          << "input port " << atName(access.port) << " of instance "
+          << atName(record->getInstanceName()) << " is never driven";
+    }
+  }
+}
+
+void DesignChecker::checkOutputsDrivenFromOutside() {
+  for (PortWriteOp write : writes) {
+    auto getPort = write.getPort().getDefiningOp<GetPortOp>();
+    if (!getPort)
+      continue;
+    std::optional<PortAccessTarget> target = getPortAccessTarget(getPort);
+    if (!target || target->instances.empty() ||
+        !isa_and_nonnull<OutputPortOp>(getPort.getPort(graph.getNamespace())))
+      continue;
+    error(write) << "output port " << atName(target->port) << " of instance "
+                 << atName(target->instances.back())
+                 << " is driven from outside it";
+  }
+}
+
+void DesignChecker::checkUndrivenWires() {
+  collectWrittenPorts();
+  for (InputWireOp wire : inputWires) {
+    if (wire->getNumResults() && writtenRefs.contains(wire->getResult(0)))
+      continue;
+    StringAttr name = innerName(wire);
+    if (writtenByName.contains({innerName(wire->getParentOp()), name}))
+      continue;
+    warning(wire) << "wire " << atName(name) << " is never driven";
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Combinational cycles
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// A value or a port (of the unit, or reached through instances and paths)
+/// in the connections of one unit.
+struct NetNode {
+  SmallVector<NetNode *, 2> successors;
+  /// For each successor, the instance whose unit's summary gave the edge;
+  /// null for an edge of the unit's own body.
+  SmallVector<StringAttr, 2> through;
+  /// The port, for a port; null for a value.
+  const PortAccessTarget *signal = nullptr;
+  /// The value, for a value.
+  Value value;
+  /// Whether the units holding the unit's placements connect to it.
+  bool boundary = false;
+};
+
+/// The combinational connections directly in the body of one unit: an edge
+/// from what drives to what it drives. Ports reached through instances are
+/// joined by the summaries of the instantiated units.
+struct UnitNet {
+  struct Write {
+    PortWriteOp op;
+    NetNode *from;
+    NetNode *to;
+  };
+
+  NetNode *getSignal(const PortAccessTarget &target) {
+    auto [it, inserted] = signals.try_emplace(target.getKey(), nullptr);
+    if (inserted) {
+      targets.push_back(target);
+      it->second = &nodes.emplace_back();
+      it->second->signal = &targets.back();
+    }
+    return it->second;
+  }
+  NetNode *getValue(Value value) {
+    NetNode *&node = values[value];
+    if (!node) {
+      node = &nodes.emplace_back();
+      node->value = value;
+    }
+    return node;
+  }
+  static void connect(NetNode *from, NetNode *to,
+                      StringAttr through = nullptr) {
+    from->successors.push_back(to);
+    from->through.push_back(through);
+  }
+
+  std::deque<NetNode> nodes;
+  std::deque<PortAccessTarget> targets;
+  llvm::StringMap<NetNode *> signals;
+  DenseMap<Value, NetNode *> values;
+  SmallVector<Write> writes;
+  /// Has an edge to every node, so that one traversal reaches them all.
+  NetNode entry;
+};
+} // namespace
+
+namespace llvm {
+template <> struct GraphTraits<NetNode *> {
+  using NodeRef = NetNode *;
+  using ChildIteratorType = NetNode *const *;
+  static NodeRef getEntryNode(NodeRef node) { return node; }
+  static ChildIteratorType child_begin(NodeRef node) {
+    return node->successors.begin();
+  }
+  static ChildIteratorType child_end(NodeRef node) {
+    return node->successors.end();
+  }
+};
+template <> struct GraphTraits<UnitNet *> : GraphTraits<NetNode *> {
+  static NodeRef getEntryNode(UnitNet *net) { return &net->entry; }
+};
+} // namespace llvm
+
+/// Whether values of `type` are references, which carry no data.
+static bool isReference(Type type) {
+  return isa<PortRefType, ScopeRefType>(type);
+}
+
+/// A shortest walk inside `members` from `from` to `to`, both included.
+static SmallVector<NetNode *> findWalk(NetNode *from, NetNode *to,
+                                       const DenseSet<NetNode *> &members) {
+  DenseMap<NetNode *, NetNode *> cameFrom;
+  SmallVector<NetNode *> queue{from};
+  cameFrom[from] = nullptr;
+  for (size_t i = 0; i < queue.size() && !cameFrom.count(to); ++i)
+    for (NetNode *next : queue[i]->successors)
+      if (members.contains(next) && cameFrom.try_emplace(next, queue[i]).second)
+        queue.push_back(next);
+  SmallVector<NetNode *> walk;
+  for (NetNode *node = to; node; node = cameFrom.lookup(node))
+    walk.push_back(node);
+  std::reverse(walk.begin(), walk.end());
+  return walk;
+}
+
+void DesignChecker::checkCombinationalCycles() {
+  buildConnections();
+  for (InstanceGraphNode *node : unitOrder) {
+    Block *body = getNodeBody(node);
+    if (!body)
+      continue;
+    UnitConnections &unit = connections[node];
+    UnitNet net;
+    Operation *unitOp = node->getUnit();
+    auto signalOf = [&](Value ref) -> NetNode * {
+      Operation *def = ref.getDefiningOp();
+      if (isa_and_nonnull<PortOpInterface>(def) &&
+          def->getParentOp() == unitOp) {
+        PortAccessTarget own;
+        own.port = innerName(def);
+        return own.port ? net.getSignal(own) : nullptr;
+      }
+      const PortAccessTarget *target = lookupAccess(ref);
+      return target ? net.getSignal(*target) : nullptr;
+    };
+
+    // Only what stands directly in the body is structure; methods, static
+    // blocks and other regions are procedural.
+    for (Operation &op : *body) {
+      if (op.getNumRegions() || isRegister(&op))
+        continue;
+      if (auto read = dyn_cast<PortReadOp>(op)) {
+        if (read->getNumOperands() == 1 && read->getNumResults() == 1)
+          if (NetNode *signal = signalOf(read.getPort()))
+            UnitNet::connect(signal, net.getValue(read.getResult()));
+      } else if (auto write = dyn_cast<PortWriteOp>(op)) {
+        if (write->getNumOperands() == 2)
+          if (NetNode *signal = signalOf(write.getPort())) {
+            NetNode *value = net.getValue(write.getValue());
+            UnitNet::connect(value, signal);
+            net.writes.push_back({write, value, signal});
+          }
+      } else if (auto wire = dyn_cast<InputWireOp>(op)) {
+        if (wire->getNumResults() == 2)
+          if (NetNode *signal = signalOf(wire->getResult(0)))
+            UnitNet::connect(signal, net.getValue(wire->getResult(1)));
+      } else if (auto wire = dyn_cast<OutputWireOp>(op)) {
+        if (wire->getNumOperands() == 1 && wire->getNumResults() == 1)
+          if (NetNode *signal = signalOf(wire->getResult(0)))
+            UnitNet::connect(net.getValue(wire->getOperand(0)), signal);
+      } else if (!isa<PortOpInterface, GetPortOp>(op)) {
+        for (Value result : op.getResults())
+          if (!isReference(result.getType()))
+            for (Value operand : op.getOperands())
+              if (!isReference(operand.getType()))
+                UnitNet::connect(net.getValue(operand), net.getValue(result));
+      }
+    }
+    // The instantiated units' summaries join the ports of their placements.
+    for (InstanceRecord *record : node->getInstances()) {
+      InstanceGraphNode *target = record->getTarget();
+      if (!target || record->getInstance()->getBlock() != body)
+        continue;
+      StringAttr name = record->getInstanceName();
+      for (auto &[from, to] : connections[target].summary)
+        UnitNet::connect(net.getSignal(from.fromParent(name)),
+                         net.getSignal(to.fromParent(name)), name);
+    }
+
+    reportCycles(node, net);
+    if (!node->getUses().empty())
+      summarize(node, net, unit);
+  }
+}
+
+void DesignChecker::summarize(InstanceGraphNode *node, UnitNet &net,
+                              UnitConnections &unit) {
+  SmallVector<NetNode *> boundary;
+  auto markBoundary = [&](const PortAccessTarget &target) {
+    auto it = net.signals.find(target.getKey());
+    if (it != net.signals.end() && !it->second->boundary) {
+      it->second->boundary = true;
+      boundary.push_back(it->second);
+    }
+  };
+  PortAccessTarget own;
+  for (PortOpInterface port : getPorts(cast<ScopeOpInterface>(node->getUnit())))
+    if (isa<InputPortOp, OutputPortOp>(port) && (own.port = innerName(port)))
+      markBoundary(own);
+  for (auto &[key, access] : unit.accesses)
+    if (access.fromAbove || !access.target.parents.empty())
+      markBoundary(access.target);
+
+  // A walk from each boundary port stops at the next one: the holder joins
+  // the summary's pairs end to end, so longer walks add nothing.
+  DenseSet<NetNode *> seen;
+  for (NetNode *from : boundary) {
+    seen.clear();
+    SmallVector<NetNode *> stack{from};
+    seen.insert(from);
+    while (!stack.empty()) {
+      NetNode *current = stack.pop_back_val();
+      for (NetNode *next : current->successors) {
+        if (!seen.insert(next).second)
+          continue;
+        if (next->boundary)
+          unit.summary.emplace_back(*from->signal, *next->signal);
+        else
+          stack.push_back(next);
+      }
+    }
+  }
+}
+
+void DesignChecker::reportCycles(InstanceGraphNode *node, UnitNet &net) {
+  for (NetNode &member : net.nodes)
+    net.entry.successors.push_back(&member);
+  for (auto it = llvm::scc_begin(&net); !it.isAtEnd(); ++it) {
+    const std::vector<NetNode *> &scc = *it;
+    if (scc.front() == &net.entry)
+      continue;
+    if (scc.size() == 1 && !llvm::is_contained(scc.front()->successors,
+                                               scc.front()))
+      continue;
+    // A cycle made only of the summary of one instance closes inside the
+    // instantiated unit, and is reported there.
+    DenseSet<NetNode *> members(scc.begin(), scc.end());
+    SmallVector<StringAttr> throughInstances;
+    bool ownEdge = false;
+    for (NetNode *member : scc)
+      for (auto [next, through] :
+           llvm::zip_equal(member->successors, member->through))
+        if (members.contains(next)) {
+          if (!through)
+            ownEdge = true;
+          else if (!llvm::is_contained(throughInstances, through))
+            throughInstances.push_back(through);
+        }
+    if (!ownEdge && throughInstances.size() == 1)
+      continue;
+
+    SmallVector<PortWriteOp> cycleWrites;
+    const UnitNet::Write *first = nullptr;
+    for (const UnitNet::Write &write : net.writes)
+      if (members.contains(write.from) && members.contains(write.to)) {
+        cycleWrites.push_back(write.op);
+        if (!first)
+          first = &write;
+      }
+    // The cycle is walked from the port the first write drives back to the
+    // value it writes; without a write, from any member round to itself.
+    SmallVector<NetNode *> walk;
+    if (first) {
+      walk = findWalk(first->to, first->from, members);
+    } else {
+      NetNode *start = scc.front();
+      for (NetNode *next : start->successors)
+        if (members.contains(next)) {
+          walk = findWalk(next, start, members);
+          break;
+        }
+      std::rotate(walk.begin(), walk.end() - 1, walk.end());
+    }
+
+    std::string text;
+    llvm::raw_string_ostream os(text);
+    SmallVector<NetNode *> named;
+    for (NetNode *member : walk)
+      if (member->signal)
+        named.push_back(member);
+    if (!named.empty()) {
+      named.push_back(named.front());
+      llvm::interleave(
+          named, os,
+          [&](NetNode *member) { os << member->signal->getDisplayName(); },
+          " -> ");
+    } else {
+      // Operations of a graph region that use their own results.
+      walk.push_back(walk.front());
+      llvm::interleave(
+          walk, os,
+          [&](NetNode *member) {
+            Operation *def = member->value.getDefiningOp();
+            os << "'" << (def ? def->getName().getStringRef() : "") << "'";
+          },
+          " -> ");
+    }
+    // Without a write, the report goes to the first instance on the cycle
+    // in text order, else to the first operation on it.
+    Operation *anchor = first ? cycleWrites.front().getOperation() : nullptr;
+    InstanceRecord *firstRecord = nullptr;
+    for (StringAttr name : throughInstances) {
+      InstanceRecord *record = lookupChildInstance(graph, node, name);
+      if (record && (!firstRecord || record->getIndex() < firstRecord->getIndex()))
+        firstRecord = record;
+    }
+    if (!anchor && firstRecord)
+      anchor = firstRecord->getInstance();
+    if (!anchor && !walk.empty() && walk.front()->value)
+      anchor = walk.front()->value.getDefiningOp();
+    InFlightDiagnostic diag = error(anchor ? anchor : node->getUnit());
+    diag << "combinational cycle: " << text;
+    for (PortWriteOp write : cycleWrites)
+      diag.attachNote(write.getLoc()) << "on the cycle";
+  }
 }
 
 //===----------------------------------------------------------------------===//

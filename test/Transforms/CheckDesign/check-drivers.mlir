@@ -28,6 +28,7 @@ ostrel.design @d {
     ostrel.port.write %w, %c : !ostrel.portref<in i32>
     // expected-error @below {{input port @in of instance @i has 2 drivers}}
     %i = ostrel.instance @i, <@d::@Leaf>
+    // expected-warning @below {{input port @other of instance @j is never driven}}
     %j = ostrel.instance @j, <@d::@Leaf>
     %i.in.ref = ostrel.get_port %i, @in : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<in i32>
     %i.in.ref_0 = ostrel.get_port %i, @in : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<in i32>
@@ -128,9 +129,11 @@ ostrel.design @d {
     %c = arith.constant 0 : i32
     %leaf = ostrel.instance @leaf, <@d::@Leaf>
     %r = ostrel.get_port %leaf, @viaInstance : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<out i32>
+    // expected-error @below {{output port @viaInstance of instance @leaf is driven from outside it}}
     ostrel.port.write %r, %c : !ostrel.portref<out i32>
     %p = ostrel.path [#ostrel.step<child, @leaf : !ostrel.scoperef<@d::@Leaf>>]
     %q = ostrel.get_port %p, @viaPath : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<out i32>
+    // expected-error @below {{output port @viaPath of instance @leaf is driven from outside it}}
     ostrel.port.write %q, %c : !ostrel.portref<out i32>
   }
 }

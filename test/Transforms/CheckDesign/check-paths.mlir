@@ -12,6 +12,7 @@ ostrel.design @d {
     %x = ostrel.port.input sym @x : i1
   }
   ostrel.class sym @Top {
+    // expected-warning @below {{input port @x of instance @mid is never driven}}
     %mid = ostrel.instance @mid, <@d::@Mid>
     %ok = ostrel.path [#ostrel.step<child, @mid : !ostrel.scoperef<@d::@Mid>>,
                        #ostrel.step<child, @leaf : !ostrel.scoperef<@d::@Leaf>>]
