@@ -96,9 +96,10 @@ std::optional<SMRange> Document::getDefinitionRange(Operation *target) {
   return std::nullopt;
 }
 
-Declaration Document::describe(Operation *op) {
+Declaration Document::describe(Operation *op, bool withHover) {
   auto isVerifiedOp = [this](Operation *nested) { return isVerified(nested); };
-  return describeDeclaration(op, {namespaces.get(op), isVerifiedOp});
+  return describeDeclaration(
+      op, {namespaces.get(op), isVerifiedOp, types, withHover});
 }
 
 //===----------------------------------------------------------------------===//

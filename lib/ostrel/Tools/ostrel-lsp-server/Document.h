@@ -106,8 +106,8 @@ private:
 
   void indexValues();
 
-  /// What hover and the outline say of `op`.
-  Declaration describe(mlir::Operation *op);
+  /// What hover (`withHover`) and the outline say of `op`.
+  Declaration describe(mlir::Operation *op, bool withHover = true);
 
   /// The outline entry of `op` and what it holds, or none for an operation
   /// the outline does not list.
@@ -129,6 +129,7 @@ private:
   /// Operations whose own invariants do not hold.
   llvm::DenseSet<mlir::Operation *> invalidOps;
 
+  TypeSpellings types;
   NameIndex names;
   std::vector<ValueRef> values;
   /// Spans of value definitions and uses (index into `values`) and of

@@ -22,7 +22,7 @@ std::optional<lsp::DocumentSymbol> Document::buildSymbol(Operation *op) {
   const AsmParserState::OperationDefinition *def = asmState.getOpDef(op);
   if (!def || !isVerified(op))
     return std::nullopt;
-  Declaration decl = describe(op);
+  Declaration decl = describe(op, /*withHover=*/false);
   if (!decl.symbolKind)
     return std::nullopt;
   // The detail is the kind, the display name if any, then the type.
