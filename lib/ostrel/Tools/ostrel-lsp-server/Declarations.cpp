@@ -37,6 +37,19 @@ StringRef TypeSpellings::get(Type type) {
   return it->second;
 }
 
+std::string
+vantric::ostrel::lspserver::formatOutlineDetail(const Declaration &decl) {
+  std::string detail = decl.kind.str();
+  llvm::raw_string_ostream os(detail);
+  if (decl.displayName) {
+    os << " \"";
+    llvm::printEscapedString(decl.displayName.getValue(), os);
+    os << "\"";
+  }
+  os << decl.outlineDetail;
+  return detail;
+}
+
 std::string vantric::ostrel::lspserver::spellRef(brell::InnerRefAttr ref) {
   return ("@" + ref.getRoot().getValue() + "::@" + ref.getName().getValue())
       .str();

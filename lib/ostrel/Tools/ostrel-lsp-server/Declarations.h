@@ -79,6 +79,11 @@ struct DeclarationContext {
 Declaration describeDeclaration(mlir::Operation *op,
                                 const DeclarationContext &context);
 
+/// The outline's detail of a declaration: its kind, its display name if
+/// any, then what its description adds (a type, a target); completion
+/// shows the same.
+std::string formatOutlineDetail(const Declaration &decl);
+
 /// `@design::@name` as hover and the outline write a reference.
 std::string spellRef(brell::InnerRefAttr ref);
 

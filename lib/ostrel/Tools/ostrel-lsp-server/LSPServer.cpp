@@ -53,6 +53,8 @@ public:
     handler.method("textDocument/documentSymbol", this,
                    &LSPServer::onDocumentSymbol);
     handler.method("textDocument/completion", this, &LSPServer::onCompletion);
+    handler.method("textDocument/foldingRange", this,
+                   &LSPServer::onFoldingRange);
     handler.method("textDocument/prepareRename", this,
                    &LSPServer::onPrepareRename);
     handler.method("textDocument/rename", this, &LSPServer::onRename);
@@ -85,7 +87,9 @@ private:
         {"documentSymbolProvider", true},
         {"completionProvider",
          llvm::json::Object{{"resolveProvider", false},
-                            {"triggerCharacters", llvm::json::Array{"."}}}},
+                            {"triggerCharacters",
+                             llvm::json::Array{".", "@"}}}},
+        {"foldingRangeProvider", true},
         {"renameProvider", llvm::json::Object{{"prepareProvider", true}}},
     };
     reply(llvm::json::Object{
@@ -161,6 +165,17 @@ private:
   void onCompletion(const lsp::CompletionParams &params,
                     lsp::Callback<lsp::CompletionList> reply) {
     reply(server.getCodeCompletion(params.textDocument.uri, params.position));
+  }
+  void onFoldingRange(const lsp::DocumentSymbolParams &params,
+                      lsp::Callback<Value> reply) {
+    std::vector<FoldingRange> ranges;
+    server.getFoldingRanges(params.textDocument.uri, ranges);
+    llvm::json::Array result;
+    result.reserve(ranges.size());
+    for (const FoldingRange &range : ranges)
+      result.push_back(llvm::json::Object{{"startLine", range.startLine},
+                                          {"endLine", range.endLine}});
+    reply(std::move(result));
   }
   void onPrepareRename(const lsp::TextDocumentPositionParams &params,
                        lsp::Callback<Value> reply) {
