@@ -3,8 +3,10 @@
 // Opens the input as a document of the language server and asks every
 // position query at each name, value and line start of it, and at
 // positions outside it: whatever the text, each must answer (possibly with
-// nothing) without crashing. Renames are asked too, and the document is
-// edited once before it closes.
+// nothing) without crashing. Renames, the outline and folding are asked
+// too, and the document is edited twice before it closes, the second time
+// into text that does not parse, where completion and hover answer from
+// the version before.
 //
 //===----------------------------------------------------------------------===//
 
@@ -68,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   std::vector<lsp::DocumentSymbol> symbols;
   server.findDocumentSymbols(uri, symbols);
+  std::vector<FoldingRange> ranges;
+  server.getFoldingRanges(uri, ranges);
 
   // An edit in the middle of the text, then the queries of the result.
   lsp::TextDocumentContentChangeEvent change;
@@ -77,6 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<lsp::Location> locations;
     server.getLocationsOf(uri, lsp::Position(1, 5), locations);
   }
+  // Text that does not parse after one that may have: completion reads the
+  // new text and takes its names from the version that parsed.
+  change.range = lsp::Range(lsp::Position(0, 0), lsp::Position(0, 0));
+  change.text = "%x = ostrel.get_port %y, @\n<@top::@\n";
+  if (llvm::succeeded(server.updateDocument(uri, change, 3, diagnostics)))
+    for (const lsp::Position &pos : getPositions(text, 40)) {
+      (void)server.getCodeCompletion(uri, pos);
+      (void)server.findHover(uri, pos);
+    }
   server.removeDocument(uri);
   return 0;
 }

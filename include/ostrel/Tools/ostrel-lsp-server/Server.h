@@ -2,7 +2,8 @@
 //
 // The part of the language server that knows IR: it keeps the open
 // documents, parses and verifies each one as it changes, and answers the
-// position queries of the protocol. It knows nothing of the transport, so
+// position queries of the protocol, from the last version that parsed
+// while the current text does not. It knows nothing of the transport, so
 // that the benchmark drives it directly.
 //
 //===----------------------------------------------------------------------===//
@@ -22,6 +23,12 @@ namespace vantric::ostrel::lspserver {
 struct RenameTarget {
   llvm::lsp::Range range;
   std::string placeholder;
+};
+
+/// A foldable range of lines: a design, a unit or a method, from the line
+/// it starts on to the line before its closing brace.
+struct FoldingRange {
+  int startLine, endLine;
 };
 
 /// What the server does beyond parsing and verifying a document.
@@ -65,6 +72,8 @@ public:
                            std::vector<llvm::lsp::DocumentSymbol> &symbols);
   llvm::lsp::CompletionList getCodeCompletion(const llvm::lsp::URIForFile &uri,
                                               const llvm::lsp::Position &pos);
+  void getFoldingRanges(const llvm::lsp::URIForFile &uri,
+                        std::vector<FoldingRange> &ranges);
   std::optional<RenameTarget> prepareRename(const llvm::lsp::URIForFile &uri,
                                             const llvm::lsp::Position &pos);
   /// The edits renaming the inner symbol at `pos` to `newName`, or an error

@@ -1,9 +1,10 @@
 //===- Declarations.cpp - What hover and the outline say of one -----------===//
 //
-// Every kind name and every per-operation piece of hover and outline text
-// is written in `describeDeclaration`, one case per operation. The cases
-// read the operations through their accessors and interfaces only; each is
-// what the operation would answer itself if it described itself.
+// Each operation names its kind of declaration itself
+// (`DeclarationOpInterface`); every other per-operation piece of hover and
+// outline text is written in `describeDeclaration`, one case per operation.
+// The cases read the operations through their accessors and interfaces
+// only.
 //
 //===----------------------------------------------------------------------===//
 
@@ -22,6 +23,32 @@ using namespace vantric;
 using namespace vantric::ostrel;
 using namespace vantric::ostrel::lspserver;
 namespace lsp = llvm::lsp;
+
+StringRef TypeSpellings::get(Type type) {
+  auto [it, inserted] = spellings.try_emplace(type);
+  if (inserted) {
+    if (!state)
+      state = std::make_unique<AsmState>(type.getContext());
+    std::string text;
+    llvm::raw_string_ostream os(text);
+    type.print(os, *state);
+    it->second = saver.save(text);
+  }
+  return it->second;
+}
+
+std::string
+vantric::ostrel::lspserver::formatOutlineDetail(const Declaration &decl) {
+  std::string detail = decl.kind.str();
+  llvm::raw_string_ostream os(detail);
+  if (decl.displayName) {
+    os << " \"";
+    llvm::printEscapedString(decl.displayName.getValue(), os);
+    os << "\"";
+  }
+  os << decl.outlineDetail;
+  return detail;
+}
 
 std::string vantric::ostrel::lspserver::spellRef(brell::InnerRefAttr ref) {
   return ("@" + ref.getRoot().getValue() + "::@" + ref.getName().getValue())
@@ -57,14 +84,15 @@ static void printPorts(Operation *unit, const DeclarationContext &context,
     listOs << "\n- "
            << (getDirection(port) == Direction::In ? "input" : "output")
            << " `@" << (sym ? sym.getValue() : "") << "` : `"
-           << getDataType(port) << "`";
+           << context.types.get(getDataType(port)) << "`";
   }
   os << "\n\nPorts:" << (list.empty() ? " none" : list);
 }
 
 /// `@name(%a: i32, ...) -> results` in a Markdown code block.
 static void printSignature(StringAttr name, FunctionType type,
-                           ArrayAttr argNames, raw_ostream &os) {
+                           ArrayAttr argNames, TypeSpellings &types,
+                           raw_ostream &os) {
   os << "\n\n```mlir\n@" << (name ? name.getValue() : "") << "(";
   if (type) {
     for (auto [i, input] : llvm::enumerate(type.getInputs())) {
@@ -75,14 +103,15 @@ static void printSignature(StringAttr name, FunctionType type,
                                : StringAttr();
       if (argName)
         os << "%" << argName.getValue() << ": ";
-      os << input;
+      os << types.get(input);
     }
     os << ") -> ";
     if (type.getNumResults() == 1) {
-      os << type.getResult(0);
+      os << types.get(type.getResult(0));
     } else {
       os << "(";
-      llvm::interleaveComma(type.getResults(), os);
+      llvm::interleaveComma(type.getResults(), os,
+                            [&](Type result) { os << types.get(result); });
       os << ")";
     }
   } else {
@@ -105,44 +134,58 @@ Declaration vantric::ostrel::lspserver::describeDeclaration(
     return decl;
   }
 
-  llvm::raw_string_ostream hover(decl.hoverDetail);
-  llvm::raw_string_ostream outline(decl.outlineDetail);
-  auto setKind = [&](StringRef kind, lsp::SymbolKind symbolKind) {
-    decl.kind = decl.hoverKind = kind;
+  // Each operation names its own kind; the cases below add the outline's
+  // symbol kind and what hover and the outline say beyond the kind.
+  auto declaration = dyn_cast<DeclarationOpInterface>(op);
+  if (!declaration)
+    return decl;
+  auto setKind = [&](lsp::SymbolKind symbolKind) {
+    decl.kind = decl.hoverKind = declaration.getDeclarationKind();
     decl.symbolKind = symbolKind;
   };
-  auto describePort = [&](PortOpInterface port, StringRef kind,
-                          lsp::SymbolKind symbolKind) {
-    setKind(kind, symbolKind);
+
+  // What only hover shows is not written for the outline.
+  std::string unused;
+  llvm::raw_string_ostream hover(context.withHover ? decl.hoverDetail
+                                                   : unused);
+  llvm::raw_string_ostream outline(decl.outlineDetail);
+  TypeSpellings &types = context.types;
+  auto describePort = [&](PortOpInterface port, lsp::SymbolKind symbolKind) {
+    setKind(symbolKind);
     hover << "\n\nDirection: `"
           << (getDirection(port) == Direction::In ? "in" : "out")
-          << "`, type: `" << getDataType(port) << "`";
-    outline << " : " << getDataType(port);
+          << "`, type: `" << types.get(getDataType(port)) << "`";
+    outline << " : " << types.get(getDataType(port));
   };
-  auto describeInstance = [&](brell::InnerRefAttr target, StringRef kind) {
-    setKind(kind, lsp::SymbolKind::Object);
+  auto describeInstance = [&](UnitInstanceOpInterface instance) {
+    setKind(lsp::SymbolKind::Object);
+    brell::InnerRefAttr target = instance.getTargetNameAttr();
     if (!target)
       return;
     hover << " of `" << spellRef(target) << "`";
-    if (Operation *unit = context.ns.lookupOp(target))
-      printPorts(unit, context, hover);
-    else
-      hover << " (unresolved)";
+    if (context.withHover) {
+      if (Operation *unit = instance.getReferencedModule(context.ns))
+        printPorts(unit, context, hover);
+      else
+        hover << " (unresolved)";
+    }
     outline << " of " << spellRef(target);
   };
-  auto describeMethod = [&](MethodLikeOpInterface method, ArrayAttr argNames,
-                            StringRef kind) {
-    setKind(kind, lsp::SymbolKind::Method);
+  auto describeMethod = [&](MethodLikeOpInterface method, ArrayAttr argNames) {
+    setKind(lsp::SymbolKind::Method);
     FunctionType type = method.getFunctionType();
-    printSignature(decl.name, type, argNames, hover);
+    if (context.withHover)
+      printSignature(decl.name, type, argNames, types, hover);
     if (type)
-      outline << " : " << type;
+      outline << " : " << types.get(type);
   };
 
   llvm::TypeSwitch<Operation *>(op)
       .Case([&](DesignOp design) {
-        setKind("design", lsp::SymbolKind::Module);
+        setKind(lsp::SymbolKind::Module);
         decl.name = design.getSymNameAttr();
+        if (!context.withHover)
+          return;
         unsigned classes = 0, containers = 0;
         for (Operation &child : design.getBody().front()) {
           classes += isa<ClassOp>(child);
@@ -152,43 +195,42 @@ Declaration vantric::ostrel::lspserver::describeDeclaration(
               << " (outside classes)";
       })
       .Case([&](ClassOp unit) {
-        setKind("class", lsp::SymbolKind::Class);
-        printPorts(unit, context, hover);
+        setKind(lsp::SymbolKind::Class);
+        if (context.withHover)
+          printPorts(unit, context, hover);
       })
       .Case([&](ContainerOp unit) {
-        setKind("container", lsp::SymbolKind::Struct);
+        setKind(lsp::SymbolKind::Struct);
         if (unit.getIsTopLevel())
           decl.hoverKind = "top-level container";
-        printPorts(unit, context, hover);
+        if (context.withHover)
+          printPorts(unit, context, hover);
       })
       .Case([&](InputPortOp port) {
-        describePort(port, "input port", lsp::SymbolKind::Property);
+        describePort(port, lsp::SymbolKind::Property);
       })
       .Case([&](OutputPortOp port) {
-        describePort(port, "output port", lsp::SymbolKind::Property);
+        describePort(port, lsp::SymbolKind::Property);
       })
       .Case([&](InputWireOp wire) {
-        describePort(wire, "input wire", lsp::SymbolKind::Field);
+        describePort(wire, lsp::SymbolKind::Field);
       })
       .Case([&](OutputWireOp wire) {
-        describePort(wire, "output wire", lsp::SymbolKind::Field);
+        describePort(wire, lsp::SymbolKind::Field);
       })
       .Case([&](VarOp var) {
-        setKind("variable", lsp::SymbolKind::Variable);
-        hover << "\n\nType: `" << var.getType() << "`";
-        outline << " : " << var.getType();
+        setKind(lsp::SymbolKind::Variable);
+        hover << "\n\nType: `" << types.get(var.getType()) << "`";
+        outline << " : " << types.get(var.getType());
       })
-      .Case([&](InstanceOp instance) {
-        describeInstance(instance.getTargetNameAttr(), "instance");
-      })
-      .Case([&](ContainerInstanceOp instance) {
-        describeInstance(instance.getTargetNameAttr(), "container instance");
+      .Case([&](UnitInstanceOpInterface instance) {
+        describeInstance(instance);
       })
       .Case([&](MethodOp method) {
-        describeMethod(method, method.getArgNamesAttr(), "method");
+        describeMethod(method, method.getArgNamesAttr());
       })
       .Case([&](DataflowMethodOp method) {
-        describeMethod(method, method.getArgNamesAttr(), "dataflow method");
+        describeMethod(method, method.getArgNamesAttr());
       });
   return decl;
 }

@@ -13,9 +13,14 @@
 #include "brell/BrellAttributes.h"
 #include "brell/InnerSymbolTable.h"
 
+#include "mlir/IR/AsmState.h"
 #include "mlir/IR/Operation.h"
+#include "llvm/ADT/DenseMap.h"
+#include "llvm/Support/Allocator.h"
+#include "llvm/Support/StringSaver.h"
 #include "llvm/Support/LSP/Protocol.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -44,6 +49,20 @@ struct Declaration {
   std::string outlineDetail;
 };
 
+/// The printed form of each type a document's answers spell, printed once:
+/// a wide unit spells the same few types for every port, and printing a
+/// type on its own sets up a printer each time.
+class TypeSpellings {
+public:
+  llvm::StringRef get(mlir::Type type);
+
+private:
+  std::unique_ptr<mlir::AsmState> state;
+  llvm::DenseMap<mlir::Type, llvm::StringRef> spellings;
+  llvm::BumpPtrAllocator allocator;
+  llvm::StringSaver saver{allocator};
+};
+
 /// What a declaration's description may look at beyond the operation.
 struct DeclarationContext {
   /// The namespace the declaration's references resolve in.
@@ -51,11 +70,19 @@ struct DeclarationContext {
   /// Whether `op` holds its own invariants; what does not is only named,
   /// since its accessors may not hold.
   llvm::function_ref<bool(mlir::Operation *)> isVerified;
+  TypeSpellings &types;
+  /// Whether hover's text is wanted; the outline asks without it.
+  bool withHover = true;
 };
 
 /// What the server says of `op`.
 Declaration describeDeclaration(mlir::Operation *op,
                                 const DeclarationContext &context);
+
+/// The outline's detail of a declaration: its kind, its display name if
+/// any, then what its description adds (a type, a target); completion
+/// shows the same.
+std::string formatOutlineDetail(const Declaration &decl);
 
 /// `@design::@name` as hover and the outline write a reference.
 std::string spellRef(brell::InnerRefAttr ref);

@@ -1,8 +1,7 @@
 //===- Document.cpp - One open document of the language server ------------===//
 //
 // The document's life (parse, verify, index) and its navigation queries:
-// definitions and references of inner-reference names and of values, and
-// completion of operation names.
+// definitions and references of inner-reference names and of values.
 //
 //===----------------------------------------------------------------------===//
 
@@ -96,9 +95,10 @@ std::optional<SMRange> Document::getDefinitionRange(Operation *target) {
   return std::nullopt;
 }
 
-Declaration Document::describe(Operation *op) {
+Declaration Document::describe(Operation *op, bool withHover) {
   auto isVerifiedOp = [this](Operation *nested) { return isVerified(nested); };
-  return describeDeclaration(op, {namespaces.get(op), isVerifiedOp});
+  return describeDeclaration(
+      op, {namespaces.get(op), isVerifiedOp, types, withHover});
 }
 
 //===----------------------------------------------------------------------===//
@@ -178,38 +178,4 @@ void Document::findReferencesOf(const lsp::Position &pos,
     for (const SMRange &use : def->uses)
       references.push_back(getLocation(use));
   }
-}
-
-lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos) {
-  lsp::CompletionList list;
-  const char *loc = getLoc(pos);
-  if (!loc)
-    return list;
-  // The word before the cursor; operation names only complete a word that
-  // could begin one.
-  const char *start = loc;
-  while (start != bufferStart &&
-         (llvm::isAlnum(start[-1]) || start[-1] == '_' || start[-1] == '.'))
-    --start;
-  if (start != bufferStart &&
-      (start[-1] == '%' || start[-1] == '@' || start[-1] == '#' ||
-       start[-1] == '!' || start[-1] == '^' || start[-1] == '"'))
-    return list;
-  StringRef prefix(start, loc - start);
-  // A document whose parse failed still completes: the names come from
-  // the context, not the IR.
-  for (RegisteredOperationName name : context.getRegisteredOperations()) {
-    StringRef text = name.getStringRef();
-    if (!text.starts_with(prefix))
-      continue;
-    lsp::CompletionItem item(text, lsp::CompletionItemKind::Function);
-    item.detail = "operation";
-    list.items.push_back(std::move(item));
-  }
-  // The context's list is not in name order.
-  llvm::sort(list.items, [](const lsp::CompletionItem &lhs,
-                            const lsp::CompletionItem &rhs) {
-    return lhs.label < rhs.label;
-  });
-  return list;
 }

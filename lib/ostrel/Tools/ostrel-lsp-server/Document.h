@@ -45,6 +45,9 @@ public:
            std::vector<llvm::lsp::Diagnostic> &diagnostics);
 
   llvm::StringRef getContents() const { return contents; }
+  /// Whether the text parsed; one that did not answers no query but
+  /// completion.
+  bool isParsed() const { return static_cast<bool>(module); }
   int64_t getVersion() const { return version; }
 
   // Navigation (Document.cpp).
@@ -52,13 +55,19 @@ public:
                       std::vector<llvm::lsp::Location> &locations);
   void findReferencesOf(const llvm::lsp::Position &pos, bool includeDeclaration,
                         std::vector<llvm::lsp::Location> &references);
-  llvm::lsp::CompletionList getCodeCompletion(const llvm::lsp::Position &pos);
+
+  // Completion (Completion.cpp): what is being typed at `pos` of this
+  // text, completed with the names of `model` (this document, or the last
+  // version of it that parsed).
+  llvm::lsp::CompletionList getCodeCompletion(const llvm::lsp::Position &pos,
+                                              Document &model);
 
   // Hover (Hover.cpp).
   std::optional<llvm::lsp::Hover> findHover(const llvm::lsp::Position &pos);
 
   // The outline (Outline.cpp).
   void findDocumentSymbols(std::vector<llvm::lsp::DocumentSymbol> &symbols);
+  void getFoldingRanges(std::vector<FoldingRange> &ranges);
 
   // Rename (Rename.cpp).
   std::optional<RenameTarget> prepareRename(const llvm::lsp::Position &pos);
@@ -106,13 +115,24 @@ private:
 
   void indexValues();
 
-  /// What hover and the outline say of `op`.
-  Declaration describe(mlir::Operation *op);
+  /// What hover (`withHover`) and the outline say of `op`.
+  Declaration describe(mlir::Operation *op, bool withHover = true);
 
   /// The outline entry of `op` and what it holds, or none for an operation
   /// the outline does not list.
   std::optional<llvm::lsp::DocumentSymbol> buildSymbol(mlir::Operation *op);
   std::string describeUnresolved(const NameRef &ref);
+
+  /// The inner names completing `prefix` where `context` (Completion.cpp)
+  /// says one is being typed, at about `pos`.
+  void completeInnerNames(const struct InnerNameContext &context,
+                          const llvm::lsp::Position &pos,
+                          llvm::lsp::CompletionList &list);
+  /// The innermost unit whose text holds the line of `pos`, else the last
+  /// one starting before it; null when none does.
+  ScopeOpInterface findUnitAt(const llvm::lsp::Position &pos);
+  /// The design named `name`, or null.
+  DesignOp lookupDesign(llvm::StringRef name);
 
   mlir::MLIRContext &context;
   const llvm::lsp::URIForFile uri;
@@ -129,6 +149,7 @@ private:
   /// Operations whose own invariants do not hold.
   llvm::DenseSet<mlir::Operation *> invalidOps;
 
+  TypeSpellings types;
   NameIndex names;
   std::vector<ValueRef> values;
   /// Spans of value definitions and uses (index into `values`) and of

@@ -32,11 +32,99 @@ bool fromJSON(const Value &value, RenameParams &result, llvm::json::Path path) {
          o.map("newName", result.newName);
 }
 
+/// The messages of a file, noting the id of each outline request read: the
+/// outline of a big design is written straight to the output, since as a
+/// JSON tree every object of it costs a hash table of 64 entries (about
+/// 28 KB a symbol).
+class InputNotingOutlineRequests : public lsp::JSONTransportInput {
+public:
+  InputNotingOutlineRequests(std::FILE *in, lsp::JSONStreamStyle style)
+      : lsp::JSONTransportInput(style), file(in, style) {}
+
+  bool hasError() const override { return file.hasError(); }
+  bool isEndOfInput() const override { return file.isEndOfInput(); }
+  llvm::LogicalResult readDelimitedMessage(std::string &json) override {
+    return note(file.readDelimitedMessage(json), json);
+  }
+  llvm::LogicalResult readStandardMessage(std::string &json) override {
+    return note(file.readStandardMessage(json), json);
+  }
+
+  /// The id of the outline request read last, if the last message read was
+  /// one.
+  std::optional<Value> outlineRequestId;
+
+private:
+  llvm::LogicalResult note(llvm::LogicalResult result,
+                           const std::string &json) {
+    outlineRequestId.reset();
+    // Requests are small; the documents that come with others are not
+    // parsed twice.
+    if (failed(result) || json.size() > 4096 ||
+        json.find("textDocument/documentSymbol") == std::string::npos)
+      return result;
+    llvm::Expected<Value> message = llvm::json::parse(json);
+    if (!message) {
+      llvm::consumeError(message.takeError());
+      return result;
+    }
+    if (const llvm::json::Object *object = message->getAsObject())
+      if (object->getString("method") == "textDocument/documentSymbol")
+        if (const Value *id = object->get("id"))
+          outlineRequestId = *id;
+    return result;
+  }
+
+  lsp::JSONTransportInputOverFile file;
+};
+
+/// Writes what `toJSON` makes of `symbol`, with the keys in the order the
+/// transport writes them (sorted).
+static void writeSymbol(llvm::json::OStream &os,
+                        const lsp::DocumentSymbol &symbol) {
+  auto writePosition = [&](const lsp::Position &pos) {
+    os.object([&] {
+      os.attribute("character", pos.character);
+      os.attribute("line", pos.line);
+    });
+  };
+  auto writeRange = [&](const lsp::Range &range) {
+    os.object([&] {
+      os.attributeBegin("end");
+      writePosition(range.end);
+      os.attributeEnd();
+      os.attributeBegin("start");
+      writePosition(range.start);
+      os.attributeEnd();
+    });
+  };
+  os.object([&] {
+    if (!symbol.children.empty())
+      os.attributeArray("children", [&] {
+        for (const lsp::DocumentSymbol &child : symbol.children)
+          writeSymbol(os, child);
+      });
+    if (!symbol.detail.empty())
+      os.attribute("detail", symbol.detail);
+    os.attribute("kind", static_cast<int>(symbol.kind));
+    os.attribute("name", symbol.name);
+    os.attributeBegin("range");
+    writeRange(symbol.range);
+    os.attributeEnd();
+    os.attributeBegin("selectionRange");
+    writeRange(symbol.selectionRange);
+    os.attributeEnd();
+  });
+}
+
 /// Binds the protocol's methods to the server.
 class LSPServer {
 public:
-  LSPServer(Server &server, lsp::JSONTransport &transport)
-      : server(server), transport(transport), handler(transport) {
+  LSPServer(Server &server, lsp::JSONTransport &transport,
+            InputNotingOutlineRequests *input = nullptr,
+            llvm::raw_ostream *output = nullptr)
+      : server(server), transport(transport), handler(transport), input(input),
+        output(output) {
     handler.method("initialize", this, &LSPServer::onInitialize);
     handler.notification("initialized", this, &LSPServer::onInitialized);
     handler.method("shutdown", this, &LSPServer::onShutdown);
@@ -53,6 +141,8 @@ public:
     handler.method("textDocument/documentSymbol", this,
                    &LSPServer::onDocumentSymbol);
     handler.method("textDocument/completion", this, &LSPServer::onCompletion);
+    handler.method("textDocument/foldingRange", this,
+                   &LSPServer::onFoldingRange);
     handler.method("textDocument/prepareRename", this,
                    &LSPServer::onPrepareRename);
     handler.method("textDocument/rename", this, &LSPServer::onRename);
@@ -85,7 +175,9 @@ private:
         {"documentSymbolProvider", true},
         {"completionProvider",
          llvm::json::Object{{"resolveProvider", false},
-                            {"triggerCharacters", llvm::json::Array{"."}}}},
+                            {"triggerCharacters",
+                             llvm::json::Array{".", "@"}}}},
+        {"foldingRangeProvider", true},
         {"renameProvider", llvm::json::Object{{"prepareProvider", true}}},
     };
     reply(llvm::json::Object{
@@ -156,11 +248,39 @@ private:
                         lsp::Callback<std::vector<lsp::DocumentSymbol>> reply) {
     std::vector<lsp::DocumentSymbol> symbols;
     server.findDocumentSymbols(params.textDocument.uri, symbols);
-    reply(std::move(symbols));
+    if (!input || !output || !input->outlineRequestId)
+      return reply(std::move(symbols));
+    // The reply the transport would send, written without the JSON tree.
+    std::string body;
+    llvm::raw_string_ostream bodyOs(body);
+    llvm::json::OStream os(bodyOs);
+    os.object([&] {
+      os.attribute("id", *input->outlineRequestId);
+      os.attribute("jsonrpc", "2.0");
+      os.attributeArray("result", [&] {
+        for (const lsp::DocumentSymbol &symbol : symbols)
+          writeSymbol(os, symbol);
+      });
+    });
+    symbols.clear();
+    lsp::Logger::info("--> reply:textDocument/documentSymbol");
+    *output << "Content-Length: " << body.size() << "\r\n\r\n" << body;
+    output->flush();
   }
   void onCompletion(const lsp::CompletionParams &params,
                     lsp::Callback<lsp::CompletionList> reply) {
     reply(server.getCodeCompletion(params.textDocument.uri, params.position));
+  }
+  void onFoldingRange(const lsp::DocumentSymbolParams &params,
+                      lsp::Callback<Value> reply) {
+    std::vector<FoldingRange> ranges;
+    server.getFoldingRanges(params.textDocument.uri, ranges);
+    llvm::json::Array result;
+    result.reserve(ranges.size());
+    for (const FoldingRange &range : ranges)
+      result.push_back(llvm::json::Object{{"startLine", range.startLine},
+                                          {"endLine", range.endLine}});
+    reply(std::move(result));
   }
   void onPrepareRename(const lsp::TextDocumentPositionParams &params,
                        lsp::Callback<Value> reply) {
@@ -180,6 +300,8 @@ private:
   Server &server;
   lsp::JSONTransport &transport;
   lsp::MessageHandler handler;
+  InputNotingOutlineRequests *input;
+  llvm::raw_ostream *output;
   lsp::OutgoingNotification<lsp::PublishDiagnosticsParams> publishDiagnostics;
   bool shutdownRequested = false;
 };
@@ -189,5 +311,16 @@ llvm::LogicalResult
 vantric::ostrel::lspserver::runOstrelLSPServer(Server &server,
                                                lsp::JSONTransport &transport) {
   LSPServer lspServer(server, transport);
+  return lspServer.run();
+}
+
+llvm::LogicalResult vantric::ostrel::lspserver::runOstrelLSPServer(
+    Server &server, std::FILE *in, llvm::raw_ostream &out,
+    lsp::JSONStreamStyle style, bool pretty) {
+  auto input = std::make_unique<InputNotingOutlineRequests>(in, style);
+  InputNotingOutlineRequests *noting = input.get();
+  lsp::JSONTransport transport(std::move(input), out, pretty);
+  // Pretty output keeps the transport's own writing.
+  LSPServer lspServer(server, transport, pretty ? nullptr : noting, &out);
   return lspServer.run();
 }

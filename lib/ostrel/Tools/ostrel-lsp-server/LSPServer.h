@@ -8,11 +8,10 @@
 #ifndef OSTREL_LIB_TOOLS_OSTREL_LSP_SERVER_LSPSERVER_H
 #define OSTREL_LIB_TOOLS_OSTREL_LSP_SERVER_LSPSERVER_H
 
+#include "llvm/Support/LSP/Transport.h"
 #include "llvm/Support/LogicalResult.h"
 
-namespace llvm::lsp {
-class JSONTransport;
-} // namespace llvm::lsp
+#include <cstdio>
 
 namespace vantric::ostrel::lspserver {
 class Server;
@@ -21,6 +20,13 @@ class Server;
 /// closes; fails on a transport error or an exit without a shutdown.
 llvm::LogicalResult runOstrelLSPServer(Server &server,
                                        llvm::lsp::JSONTransport &transport);
+
+/// Answers the messages read from `in`, writing to `out`; a big outline is
+/// written without building it as a JSON tree first.
+llvm::LogicalResult runOstrelLSPServer(Server &server, std::FILE *in,
+                                       llvm::raw_ostream &out,
+                                       llvm::lsp::JSONStreamStyle style,
+                                       bool pretty);
 
 } // namespace vantric::ostrel::lspserver
 

@@ -3,7 +3,9 @@
 // One sweep over the scanned tokens and the operations in text order gives
 // each token the innermost operation whose text holds it. Pairs resolve
 // wherever they stand; every other token is handed to its operation, which
-// knows what its names mean.
+// knows what its names mean. A path step written as an attribute alias has
+// its child's name in the alias definition: the paths using the alias
+// resolve it.
 //
 //===----------------------------------------------------------------------===//
 
@@ -12,6 +14,7 @@
 
 #include "ostrel/IR/OstrelAttributes.h"
 #include "ostrel/IR/OstrelInterfaces.h"
+#include "ostrel/IR/OstrelQueries.h"
 #include "ostrel/IR/OstrelTypes.h"
 #include "support/InstanceGraphInterfaces.h"
 
@@ -54,11 +57,24 @@ const brell::InnerRefNamespace &NamespaceCache::get(Operation *op) {
 }
 
 namespace {
+/// An attribute alias whose value is a path step (`#to_b =
+/// #ostrel.step<child, @b ...>`): its child's name is written in the alias
+/// definition, and each path using the alias resolves it.
+struct StepAlias {
+  mlir::Attribute value;
+  /// The name tokens of the definition's text, in text order.
+  llvm::SmallVector<unsigned, 1> names;
+};
+
 /// Gives the tokens an operation holds, outside pairs, their meaning.
 class OwnNameResolver {
 public:
-  OwnNameResolver(std::vector<NameRef> &names, NamespaceCache &namespaces)
-      : names(names), namespaces(namespaces) {}
+  OwnNameResolver(std::vector<NameRef> &names, NamespaceCache &namespaces,
+                  const AsmParserState &asmState,
+                  std::vector<StepAlias> &aliases,
+                  ArrayRef<std::pair<const char *, unsigned>> aliasUses)
+      : names(names), namespaces(namespaces), asmState(asmState),
+        aliases(aliases), aliasUses(aliasUses) {}
 
   /// Resolves the tokens `standalone` (indices into the names, in text
   /// order) of `op`.
@@ -88,6 +104,10 @@ private:
 
   std::vector<NameRef> &names;
   NamespaceCache &namespaces;
+  const AsmParserState &asmState;
+  std::vector<StepAlias> &aliases;
+  /// Where each use of a step alias stands, in text order, with the alias.
+  ArrayRef<std::pair<const char *, unsigned>> aliasUses;
 };
 } // namespace
 
@@ -127,42 +147,82 @@ void OwnNameResolver::resolve(Operation *op, ArrayRef<unsigned> standalone) {
 }
 
 void OwnNameResolver::resolvePath(PathOp path, ArrayRef<unsigned> standalone) {
-  // Each child step names an instance in the scope the steps before it
-  // reached; the first starts from the unit the path stands in.
-  Operation *scope = path->getParentOfType<ScopeOpInterface>();
   const brell::InnerRefNamespace &ns = namespaces.get(path);
-  brell::InnerRefAttr scopeRef;
+  // A child step's name is written in the path, or in the definition of an
+  // alias the path uses in its place; whichever comes first in the text is
+  // the step's.
+  const AsmParserState::OperationDefinition *def = asmState.getOpDef(path);
+  if (!def)
+    return;
+  const char *cursor = def->scopeLoc.Start.getPointer();
+  const char *pathEnd = def->scopeLoc.End.getPointer();
   const unsigned *next = standalone.begin();
-  for (auto step : path.getPath().getAsRange<PathStepAttr>()) {
-    auto type = dyn_cast<ScopeRefType>(step.getType());
-    brell::InnerRefAttr reached = type ? type.getScopeRef() : nullptr;
-    if (step.getDirection() == PathDirection::Child && step.getChild()) {
-      StringRef child = step.getChild().getValue();
-      while (next != standalone.end() && names[*next].name != child)
-        ++next;
-      if (next == standalone.end())
-        return;
-      Operation *instance = nullptr;
-      auto unit = dyn_cast_or_null<ScopeOpInterface>(scope);
-      if (unit && unit.getBodyBlock()) {
-        instance =
-            ns.lookupInnerSymIn(unit.getBodyBlock(), step.getChild().getAttr());
-      } else if (DesignOp design = getEnclosingDesign(path)) {
-        // After an opaque step the unit is unknown; inner names are unique
-        // in a design, so an instance of this name anywhere in it is the
-        // one meant.
-        instance = ns.lookupOp(brell::InnerRefAttr::get(
-            design.getSymNameAttr(), step.getChild().getAttr()));
-        if (!isa_and_nonnull<igraph::InstanceOpInterface>(instance))
-          instance = nullptr;
+  auto nextUse = llvm::lower_bound(
+      aliasUses, std::make_pair(cursor, 0u),
+      [](const auto &lhs, const auto &rhs) { return lhs.first < rhs.first; });
+
+  brell::InnerRefAttr scopeRef;
+  (void)walkPathSteps(path, ns, [&](const ResolvedPathStep &step) {
+    brell::InnerRefAttr before = std::exchange(scopeRef, step.ref);
+    if (!step.isChild())
+      return success();
+    StringRef child = step.step.getChild().getValue();
+    while (next != standalone.end() && names[*next].name != child)
+      ++next;
+    const unsigned *aliasName = nullptr;
+    const char *aliasAt = nullptr;
+    for (auto use = nextUse; use != aliasUses.end() && use->first < pathEnd;
+         ++use) {
+      const StepAlias &alias = aliases[use->second];
+      if (alias.value != step.step)
+        continue;
+      for (const unsigned &index : alias.names)
+        if (names[index].name == child)
+          aliasName = &index;
+      if (aliasName) {
+        aliasAt = use->first;
+        break;
       }
-      NameRef &ref = set(*next++, NameKind::Child, instance);
-      ref.scopeRef = scopeRef;
-      ref.scopeOp = scopeRef ? nullptr : scope;
     }
-    scope = reached ? ns.lookupOp(reached) : nullptr;
-    scopeRef = reached;
-  }
+    const char *inlineAt = next != standalone.end()
+                               ? names[*next].range.Start.getPointer()
+                               : nullptr;
+    unsigned index;
+    if (aliasAt && (!inlineAt || aliasAt < inlineAt)) {
+      index = *aliasName;
+      cursor = aliasAt;
+    } else if (inlineAt) {
+      index = *next++;
+      cursor = inlineAt;
+    } else {
+      return failure();
+    }
+    while (nextUse != aliasUses.end() && nextUse->first <= cursor)
+      ++nextUse;
+
+    // A child names an instance directly in the unit the steps before it
+    // reached. After an opaque step that unit is unknown; inner names are
+    // unique in a design, so an instance of this name anywhere in it is
+    // the one meant.
+    Operation *instance = nullptr;
+    ScopeOpInterface from = step.from;
+    if (from && from.getBodyBlock()) {
+      instance = step.lookupChild(ns);
+    } else if (DesignOp design = getEnclosingDesign(path)) {
+      instance = ns.lookupOp(brell::InnerRefAttr::get(
+          design.getSymNameAttr(), step.step.getChild().getAttr()));
+      if (!isa_and_nonnull<UnitInstanceOpInterface>(instance))
+        instance = nullptr;
+    }
+    // An alias used by several paths keeps what the first resolved.
+    NameRef &ref = names[index];
+    if (ref.kind == NameKind::Child && ref.target)
+      return success();
+    set(index, NameKind::Child, instance);
+    ref.scopeRef = before;
+    ref.scopeOp = before ? nullptr : from.getOperation();
+    return success();
+  });
 }
 
 void NameIndex::build(StringRef text, ModuleOp module,
@@ -191,6 +251,35 @@ void NameIndex::build(StringRef text, ModuleOp module,
       std::tuple<const brell::InnerRefNamespace *, StringRef, StringRef>,
       PairTarget>
       pairs;
+
+  // Attribute aliases whose value is a path step, and where each alias
+  // definition's text starts (type aliases only end the one before them).
+  std::vector<StepAlias> aliases;
+  std::vector<std::pair<const char *, int>> aliasStarts;
+  std::vector<std::pair<const char *, unsigned>> aliasUses;
+  for (const AsmParserState::AttributeAliasDefinition &alias :
+       asmState.getAttributeAliasDefs()) {
+    int index = -1;
+    if (isa_and_nonnull<PathStepAttr>(alias.value)) {
+      index = aliases.size();
+      aliases.push_back({alias.value, {}});
+      for (const SMRange &use : alias.definition.uses)
+        aliasUses.emplace_back(use.Start.getPointer(), index);
+    }
+    aliasStarts.emplace_back(alias.definition.loc.Start.getPointer(), index);
+  }
+  for (const AsmParserState::TypeAliasDefinition &alias :
+       asmState.getTypeAliasDefs())
+    aliasStarts.emplace_back(alias.definition.loc.Start.getPointer(), -1);
+  llvm::sort(aliasStarts);
+  llvm::sort(aliasUses);
+  // The step alias whose definition holds `loc`, outside every operation.
+  auto findStepAlias = [&](const char *loc) -> int {
+    auto it = llvm::upper_bound(
+        aliasStarts, loc,
+        [](const char *l, const auto &start) { return l < start.first; });
+    return it == aliasStarts.begin() ? -1 : std::prev(it)->second;
+  };
 
   // One sweep gives each token the innermost operation whose text holds
   // it; the tokens that are not part of a pair are kept with it, in text
@@ -238,8 +327,13 @@ void NameIndex::build(StringRef text, ModuleOp module,
       names.push_back(target);
       continue;
     }
-    if (stack.empty())
+    if (stack.empty()) {
+      if (int alias = findStepAlias(loc); alias >= 0) {
+        aliases[alias].names.push_back(names.size());
+        names.emplace_back(token.range, token.name, NameKind::Unknown);
+      }
       continue;
+    }
     names.emplace_back(token.range, token.name, NameKind::Unknown);
     standalone.emplace_back(stack.back()->op, names.size() - 1);
   }
@@ -247,7 +341,7 @@ void NameIndex::build(StringRef text, ModuleOp module,
   // Group by operation; the indices keep text order within each. An
   // operation lacking its own invariants gives its names no meaning.
   llvm::sort(standalone);
-  OwnNameResolver resolver(names, namespaces);
+  OwnNameResolver resolver(names, namespaces, asmState, aliases, aliasUses);
   SmallVector<unsigned, 8> group;
   for (size_t i = 0, e = standalone.size(); i != e;) {
     Operation *op = standalone[i].first;
@@ -257,6 +351,16 @@ void NameIndex::build(StringRef text, ModuleOp module,
     if (!invalidOps.contains(op))
       resolver.resolve(op, group);
   }
+  // A path whose steps are all aliases holds no name of its own.
+  if (!aliasUses.empty())
+    module->walk([&](PathOp path) {
+      if (!invalidOps.contains(path) &&
+          !llvm::binary_search(standalone, std::make_pair(path.getOperation(), 0u),
+                               [](const auto &lhs, const auto &rhs) {
+                                 return lhs.first < rhs.first;
+                               }))
+        resolver.resolve(path, {});
+    });
 
   // Names no operation gave a meaning to (a symbol of another dialect,
   // say) are not inner references: drop them.

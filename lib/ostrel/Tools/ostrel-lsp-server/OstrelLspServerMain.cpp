@@ -81,6 +81,6 @@ vantric::ostrel::OstrelLspServerMain(int argc, char **argv,
   Server server(registry, options);
 
   llvm::sys::ChangeStdinToBinary();
-  lsp::JSONTransport transport(stdin, llvm::outs(), inputStyle, prettyPrint);
-  return runOstrelLSPServer(server, transport);
+  return runOstrelLSPServer(server, stdin, llvm::outs(), inputStyle,
+                            prettyPrint);
 }

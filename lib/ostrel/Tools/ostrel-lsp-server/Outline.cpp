@@ -2,7 +2,8 @@
 //
 // The outline lists each design, the units it holds and what they declare
 // (ports, wires, variables, instances, methods), laid out from each
-// declaration's description; method bodies are not listed.
+// declaration's description; method bodies are not listed. Designs, units
+// and methods fold.
 //
 //===----------------------------------------------------------------------===//
 
@@ -22,24 +23,14 @@ std::optional<lsp::DocumentSymbol> Document::buildSymbol(Operation *op) {
   const AsmParserState::OperationDefinition *def = asmState.getOpDef(op);
   if (!def || !isVerified(op))
     return std::nullopt;
-  Declaration decl = describe(op);
+  Declaration decl = describe(op, /*withHover=*/false);
   if (!decl.symbolKind)
     return std::nullopt;
-  // The detail is the kind, the display name if any, then the type.
-  std::string detail = decl.kind.str();
-  llvm::raw_string_ostream os(detail);
-  if (decl.displayName) {
-    os << " \"";
-    llvm::printEscapedString(decl.displayName.getValue(), os);
-    os << "\"";
-  }
-  os << decl.outlineDetail;
-
   SMRange selection = getDefinitionRange(op).value_or(def->loc);
   lsp::DocumentSymbol symbol(decl.name ? decl.name.getValue() : "",
                              *decl.symbolKind, getRange(def->scopeLoc),
                              getRange(selection));
-  symbol.detail = std::move(detail);
+  symbol.detail = formatOutlineDetail(decl);
   if (isa<DesignOp, ScopeOpInterface>(op))
     for (Region &region : op->getRegions())
       for (Operation &child : region.getOps())
@@ -56,5 +47,23 @@ void Document::findDocumentSymbols(std::vector<lsp::DocumentSymbol> &symbols) {
     if (std::optional<lsp::DocumentSymbol> symbol = buildSymbol(design))
       symbols.push_back(std::move(*symbol));
     return WalkResult::skip();
+  });
+}
+
+void Document::getFoldingRanges(std::vector<FoldingRange> &ranges) {
+  if (!module)
+    return;
+  // Pre-order, so that the ranges come in the order they start.
+  module->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (!isa<DesignOp, ScopeOpInterface, MethodLikeOpInterface>(op))
+      return;
+    const AsmParserState::OperationDefinition *def = asmState.getOpDef(op);
+    if (!def)
+      return;
+    // The closing brace's line stays visible when folded.
+    int start = getPosition(def->scopeLoc.Start).line;
+    int end = getPosition(def->scopeLoc.End).line - 1;
+    if (end > start)
+      ranges.push_back({start, end});
   });
 }

@@ -2,7 +2,9 @@
 //
 // The server owns the context every document is parsed in and the open
 // documents by file; each query goes to the document it names. A change
-// rebuilds the document from its new text.
+// rebuilds the document from its new text. While the text does not parse,
+// which is the normal state while typing, the queries are answered from the
+// last version that did; the diagnostics are always those of the text.
 //
 //===----------------------------------------------------------------------===//
 
@@ -25,14 +27,30 @@ struct Server::Impl {
     context.printOpOnDiagnostic(false);
   }
 
-  Document *lookup(const lsp::URIForFile &uri) {
+  /// An open document: its current text, and the last version of it that
+  /// parsed when the current one does not.
+  struct Entry {
+    std::unique_ptr<Document> current, lastParsed;
+  };
+
+  Entry *lookupEntry(const lsp::URIForFile &uri) {
     auto it = documents.find(uri.file());
-    return it == documents.end() ? nullptr : it->second.get();
+    return it == documents.end() ? nullptr : &it->second;
+  }
+  /// The document that answers queries on `uri`: the current one, or the
+  /// last that parsed while the current one does not.
+  Document *lookup(const lsp::URIForFile &uri) {
+    Entry *entry = lookupEntry(uri);
+    if (!entry)
+      return nullptr;
+    if (!entry->current->isParsed() && entry->lastParsed)
+      return entry->lastParsed.get();
+    return entry->current.get();
   }
 
   MLIRContext context;
   ServerOptions options;
-  llvm::StringMap<std::unique_ptr<Document>> documents;
+  llvm::StringMap<Entry> documents;
 };
 
 Server::Server(const DialectRegistry &registry, ServerOptions options)
@@ -42,10 +60,16 @@ Server::~Server() = default;
 void Server::addOrUpdateDocument(const lsp::URIForFile &uri, StringRef contents,
                                  int64_t version,
                                  std::vector<lsp::Diagnostic> &diagnostics) {
-  // The old document goes first: its IR lives in the same context.
-  impl->documents.erase(uri.file());
-  impl->documents[uri.file()] = std::make_unique<Document>(
+  Impl::Entry &entry = impl->documents[uri.file()];
+  // Only the last version that parsed is kept beside the current one.
+  std::unique_ptr<Document> previous = std::move(entry.current);
+  if (previous && previous->isParsed())
+    entry.lastParsed = std::move(previous);
+  previous.reset();
+  entry.current = std::make_unique<Document>(
       impl->context, uri, contents, version, impl->options, diagnostics);
+  if (entry.current->isParsed())
+    entry.lastParsed.reset();
 }
 
 LogicalResult
@@ -53,10 +77,10 @@ Server::updateDocument(const lsp::URIForFile &uri,
                        ArrayRef<lsp::TextDocumentContentChangeEvent> changes,
                        int64_t version,
                        std::vector<lsp::Diagnostic> &diagnostics) {
-  Document *doc = impl->lookup(uri);
-  if (!doc)
+  Impl::Entry *entry = impl->lookupEntry(uri);
+  if (!entry)
     return failure();
-  std::string contents = doc->getContents().str();
+  std::string contents = entry->current->getContents().str();
   if (failed(lsp::TextDocumentContentChangeEvent::applyTo(changes, contents)))
     return failure();
   addOrUpdateDocument(uri, contents, version, diagnostics);
@@ -67,7 +91,7 @@ std::optional<int64_t> Server::removeDocument(const lsp::URIForFile &uri) {
   auto it = impl->documents.find(uri.file());
   if (it == impl->documents.end())
     return std::nullopt;
-  int64_t version = it->second->getVersion();
+  int64_t version = it->second.current->getVersion();
   impl->documents.erase(it);
   return version;
 }
@@ -101,9 +125,17 @@ void Server::findDocumentSymbols(const lsp::URIForFile &uri,
 
 lsp::CompletionList Server::getCodeCompletion(const lsp::URIForFile &uri,
                                               const lsp::Position &pos) {
-  if (Document *doc = impl->lookup(uri))
-    return doc->getCodeCompletion(pos);
+  // What is being typed is read from the current text; the names offered
+  // come from the document that answers.
+  if (Impl::Entry *entry = impl->lookupEntry(uri))
+    return entry->current->getCodeCompletion(pos, *impl->lookup(uri));
   return {};
+}
+
+void Server::getFoldingRanges(const lsp::URIForFile &uri,
+                              std::vector<FoldingRange> &ranges) {
+  if (Document *doc = impl->lookup(uri))
+    doc->getFoldingRanges(ranges);
 }
 
 std::optional<RenameTarget> Server::prepareRename(const lsp::URIForFile &uri,
