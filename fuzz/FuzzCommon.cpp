@@ -223,7 +223,8 @@ const char *const kPipelines[] = {
 };
 
 /// The units `module` holds, by design and inner name.
-static DenseSet<std::pair<StringAttr, StringAttr>> collectUnits(ModuleOp module) {
+static DenseSet<std::pair<StringAttr, StringAttr>>
+collectUnits(ModuleOp module) {
   DenseSet<std::pair<StringAttr, StringAttr>> units;
   module.walk([&](ScopeOpInterface scope) {
     auto design = scope->getParentOfType<DesignOp>();
