@@ -11,7 +11,12 @@ Shapes:
   instantiates and a root class that reaches into it through instances of it;
 - shared: one design holding a class of P ports, and K further designs each
   instantiating that class and reading one of its ports (--designs,
-  --shared-ports; no reference module).
+  --shared-ports; no reference module);
+- chain: K designs (--designs), each of whose class @C instantiates the @C
+  of the design before it and reaches its port through ostrel.get_port
+  (with --independent, each instantiates a class of its own design
+  instead); the reference module is a chain of K func.func, each calling
+  the one before.
 
 The many shape holds:
 
@@ -58,7 +63,7 @@ import sys
 from collections import Counter
 
 FEATURES = ("hierarchy", "ports", "wires", "vars", "methods", "blocks")
-SHAPES = ("many", "wide", "shared")
+SHAPES = ("many", "wide", "shared", "chain")
 
 # The operations that are ports or port accesses.
 PORT_KINDS = ("port.input", "port.output", "port.read", "port.write",
@@ -783,6 +788,44 @@ def shared_ops(designs, ports):
     return 2 + ports + 5 * designs
 
 
+def chain_design(designs, independent):
+    """The lines of the chain shape, those of its reference module and its
+    operation count: `designs` designs whose class @C instantiates the @C of
+    the design before it (or, `independent`, a class @L of its own design)
+    and reaches its input port."""
+    lines, ref = [], []
+    for k in range(designs):
+        lines += [f"ostrel.design @d{k} {{"]
+        if independent:
+            target = f"@d{k}::@L"
+            # Inner names are unique across the design.
+            lines += ["  ostrel.class sym @L {",
+                      '    %lin = ostrel.port.input "in" sym @lin : i32',
+                      "  }"]
+        else:
+            target = f"@d{k - 1}::@C" if k else None
+        lines += ["  ostrel.class sym @C {",
+                  '    %in = ostrel.port.input "in" sym @in : i32']
+        if target:
+            port = "@lin" if independent else "@in"
+            lines += [f"    %prev = ostrel.instance @prev, <{target}>",
+                      f"    %p = ostrel.get_port %prev, {port} : "
+                      f"!ostrel.scoperef<{target}> -> !ostrel.portref<in i32>"]
+        lines += ["  }", "}"]
+        ref += [f"func.func @f{k}() {{"]
+        if k:
+            ref += [f"  func.call @f{k - 1}() : () -> ()"]
+        ref += ["  return", "}"]
+    return lines, ref, chain_ops(designs, independent)
+
+
+def chain_ops(designs, independent):
+    """The operation count of the chain shape."""
+    if independent:
+        return 6 * designs
+    return 4 * designs - 2
+
+
 def parse_features(text):
     if text == "all":
         return list(FEATURES)
@@ -807,10 +850,13 @@ def main():
                     help="number of operations to write (default 100000; "
                          "not for the shared shape)")
     ap.add_argument("--designs", type=int, default=1000,
-                    help="shared shape: referencing designs (default 1000)")
+                    help="shared and chain shapes: designs (default 1000)")
     ap.add_argument("--shared-ports", type=int, default=5000,
                     help="shared shape: ports of the shared class "
                          "(default 5000)")
+    ap.add_argument("--independent", action="store_true",
+                    help="chain shape: designs that do not reference each "
+                         "other")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--features", default="all",
                     help="comma-separated feature groups, or 'all' "
@@ -826,6 +872,15 @@ def main():
         lines, ops = shared_design(args.designs, args.shared_ports)
         with open(args.output, "w") as f:
             f.write("\n".join(lines) + "\n")
+        print(f"{args.output}: {ops} operations", file=sys.stderr)
+        return
+    if args.shape == "chain":
+        lines, ref, ops = chain_design(args.designs, args.independent)
+        with open(args.output, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        if args.reference:
+            with open(args.reference, "w") as f:
+                f.write("\n".join(ref) + "\n")
         print(f"{args.output}: {ops} operations", file=sys.stderr)
         return
     gen = Generator(args.ops, args.seed, parse_features(args.features),

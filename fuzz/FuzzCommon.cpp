@@ -16,6 +16,10 @@
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/SymbolTable.h"
+#include "mlir/Pass/PassManager.h"
+#include "mlir/Pass/PassRegistry.h"
+#include "mlir/IR/AttrTypeSubElements.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/raw_ostream.h"
@@ -205,7 +209,88 @@ static bool failsOnlyByArgNames(ModuleOp module,
   return succeeded(roundtrip::checkRoundTrip(*repaired, os, options));
 }
 
-void checkInput(StringRef input) {
+//===----------------------------------------------------------------------===//
+// The passes
+//===----------------------------------------------------------------------===//
+
+/// The pipelines every valid input runs through, each on a copy of it. The
+/// per-design one runs each design's pass on its own, as threads would.
+const char *const kPipelines[] = {
+    "builtin.module(ostrel-check)",
+    "builtin.module(ostrel-remove-unused)",
+    "builtin.module(canonicalize)",
+    "builtin.module(ostrel.design(canonicalize))",
+};
+
+/// The units `module` holds, by design and inner name.
+static DenseSet<std::pair<StringAttr, StringAttr>>
+collectUnits(ModuleOp module) {
+  DenseSet<std::pair<StringAttr, StringAttr>> units;
+  module.walk([&](ScopeOpInterface scope) {
+    auto design = scope->getParentOfType<DesignOp>();
+    if (design && scope.getScopeName())
+      units.insert({design.getSymNameAttr(), scope.getScopeName()});
+  });
+  return units;
+}
+
+/// Runs `module` (valid) through each pipeline: none may crash; a
+/// transforming pass must leave IR that verifies (the pass manager verifies
+/// after each pass, the module included); `ostrel-remove-unused` must keep
+/// every unit that anything left in the module references. `ostrel-check`
+/// may fail: it reports faults by failing.
+static void checkPasses(ModuleOp module) {
+  static const bool registered = [] {
+    registerOstrelPasses();
+    return true;
+  }();
+  (void)registered;
+  MLIRContext *context = module.getContext();
+  for (StringRef pipeline : kPipelines) {
+    OwningOpRef<ModuleOp> copy(module.clone());
+    PassManager pm(context);
+    if (failed(parsePassPipeline(pipeline, pm)))
+      std::abort();
+    bool transforms = !pipeline.contains("ostrel-check");
+    if (failed(pm.run(*copy))) {
+      if (!transforms)
+        continue;
+      llvm::errs() << "ostrel fuzz: '" << pipeline
+                   << "' failed or left IR that does not verify\n";
+      std::abort();
+    }
+    if (!pipeline.contains("remove-unused"))
+      continue;
+    // What a kept operation names must still stand: every inner reference
+    // of the output resolves to a unit or into one that is still there.
+    DenseSet<std::pair<StringAttr, StringAttr>> kept = collectUnits(*copy);
+    DenseSet<std::pair<StringAttr, StringAttr>> before = collectUnits(module);
+    bool lost = false;
+    copy->walk([&](Operation *op) {
+      auto check = [&](brell::InnerRefAttr ref) {
+        std::pair<StringAttr, StringAttr> key{ref.getRoot(), ref.getName()};
+        if (before.contains(key) && !kept.contains(key))
+          lost = true;
+      };
+      AttrTypeWalker walker;
+      walker.addWalk(check);
+      if (Attribute props = op->getPropertiesAsAttribute())
+        walker.walk(props);
+      walker.walk(op->getDiscardableAttrDictionary());
+      for (Type type : op->getResultTypes())
+        walker.walk(type);
+    });
+    if (lost) {
+      llvm::errs() << "ostrel fuzz: ostrel-remove-unused erased a unit that "
+                      "the output still references\n";
+      std::abort();
+    }
+  }
+}
+
+void checkInput(StringRef input) { checkInput(input, /*runPasses=*/false); }
+
+void checkInput(StringRef input, bool runPasses) {
   if (input.size() > kMaxInputSize)
     return;
   // Threads would only add start-up cost to every input; the thread test of
@@ -222,6 +307,8 @@ void checkInput(StringRef input) {
       hasEmptyBuiltinSymbolName(*module) || hasTypedStringProperty(*module) ||
       hasSelfUsingArithOp(*module) || hasMethodArgumentsOffSignature(*module))
     return;
+  if (runPasses)
+    checkPasses(*module);
   std::string report;
   llvm::raw_string_ostream os(report);
   roundtrip::CheckOptions options;

@@ -7,7 +7,8 @@
 // moves operations. Types, attributes and names are drawn from the input
 // itself and from a fixed set of the dialect's own forms. The mutated IR is
 // printed in the generic form, which can express IR that does not verify.
-// Every input is then checked like the text target's (see FuzzCommon.h).
+// Every input is then checked like the text target's and, when valid, run
+// through the passes (see FuzzCommon.h).
 //
 // Operations and attribute names are found through the context's registered
 // operations, so new operations of the dialect are mutated as they come.
@@ -728,7 +729,8 @@ static size_t writeGeneric(ModuleOp module, uint8_t *data, size_t maxSize) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   vantric::ostrel::fuzz::checkInput(
-      StringRef(reinterpret_cast<const char *>(data), size));
+      StringRef(reinterpret_cast<const char *>(data), size),
+      /*runPasses=*/true);
   return 0;
 }
 

@@ -18,7 +18,7 @@ MEASURED = ("parse", "parse+verify", "print", "canonicalize", "bc-write",
             "bc-read")
 COUNT_PHASES = ("parse", "verify", "parse+verify", "print", "canonicalize",
                 "bc-write", "bc-read")
-SECTIONS = ("phases", "threads", "counts", "shared", "passes", "lsp")
+SECTIONS = ("phases", "threads", "counts", "shared", "chain", "passes", "lsp")
 SHAPE_TITLES = {"many": "many small classes",
                 "wide": "one wide class, mostly ports and port accesses"}
 

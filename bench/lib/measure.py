@@ -371,6 +371,39 @@ def measure_shared(ostrel, designs, ports, runs, threads, work):
     return res
 
 
+# -- designs referencing each other ---------------------------------------
+
+
+def measure_chain(ostrel, mlir, designs, runs, threads, work):
+    """Parse+verify of K designs each referencing the design before it,
+    of K designs that reference none (each a class of its own), and
+    mlir-opt-22 on a chain of K functions each calling the one before."""
+    files = {}
+    for k in designs:
+        for kind, extra in (("chain", []), ("independent", ["--independent"])):
+            path = os.path.join(work, f"{kind}-{k}.mlir")
+            ref = os.path.join(work, f"{kind}-{k}-ref.mlir")
+            subprocess.run([sys.executable, os.path.join(HERE, "gen_design.py"),
+                            "--shape", "chain", "--designs", str(k), "-o", path,
+                            "--reference", ref] + extra, check=True,
+                           stderr=subprocess.DEVNULL)
+            files[(kind, k)] = (path, gen_design.chain_ops(k, bool(extra)))
+        files[("calls", k)] = (os.path.join(work, f"chain-{k}-ref.mlir"),
+                               3 * k - 1)
+    samples = {key: [] for key in files}
+    flags = timing_flags(threads)
+    for i in range(runs):
+        log(f"  chain: run {i + 1}/{runs}")
+        for key, (path, _) in files.items():
+            tool = mlir if key[0] == "calls" else ostrel
+            t, _ = run_tool([tool, path, "--emit-bytecode", "-o",
+                             os.devnull] + flags)
+            samples[key].append(t["Parser"])
+    return {key: {"ops": files[key][1],
+                  "parse+verify": statistics.median(samples[key])}
+            for key in files}
+
+
 # -- design passes -------------------------------------------------------
 
 

@@ -220,6 +220,33 @@ def report_shared(rep, designs, ports, res):
 
 
 
+def report_chain(rep, designs, res):
+    """The designs-referencing-each-other section, with its x10 figure."""
+    if not res:
+        return
+    rep.out("")
+    rep.out("## chain: K designs each referencing the design before it")
+    rep.out("")
+    rep.out("| designs K | referencing (ms) | independent (ms) | "
+            "referencing / independent | func.call chain, mlir-opt (ms) |")
+    rep.out("|---:|---:|---:|---:|---:|")
+    for k in designs:
+        c, i = res[("chain", k)], res[("independent", k)]
+        f = res[("calls", k)]
+        rep.out(f"| {k} | {ms(c['parse+verify'])} | {ms(i['parse+verify'])} "
+                f"| {fmt_ratio(c['parse+verify'], i['parse+verify'])} | "
+                f"{ms(f['parse+verify'])} |")
+        for kind in ("chain", "independent", "calls"):
+            rep.row("chain", kind, k, "ostrel" if kind != "calls" else "mlir",
+                    "parse+verify", res[(kind, k)]["parse+verify"])
+    if len(designs) > 1:
+        a, b = res[("chain", designs[0])], res[("chain", designs[-1])]
+        rep.out("")
+        rep.out(f"x{designs[-1] // designs[0]} referencing designs: "
+                f"parse+verify "
+                f"x{ratio(b['parse+verify'], a['parse+verify']):.2f}.")
+
+
 def report_passes(rep, shape, size, res, exact_verify):
     rep.out("")
     rep.out(f"### passes on {size} operations ({res['ops']} generated)")

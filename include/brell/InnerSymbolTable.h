@@ -44,6 +44,13 @@ public:
   buildAndVerify(mlir::Operation *op,
                  llvm::SmallVectorImpl<mlir::Operation *> *users = nullptr);
 
+  /// Builds the table of `op` as `buildAndVerify` does, reporting each name
+  /// defined twice, and keeps it either way: such a name resolves to no
+  /// operation. `redefined` tells whether any name was.
+  static InnerSymbolTable
+  build(mlir::Operation *op, llvm::SmallVectorImpl<mlir::Operation *> *users,
+        bool *redefined);
+
   /// The operation defining `name`, or null.
   mlir::Operation *lookup(mlir::StringAttr name) const;
 
@@ -104,6 +111,15 @@ public:
                     InnerSymbolTableCollection &tables,
                     mlir::Operation *primaryTable = nullptr);
 
+  /// Tag of the constructor over a collection that already holds every
+  /// table of the namespace.
+  enum AllTablesBuilt { allTablesBuilt };
+  /// A namespace whose collection holds every table inside `namespaceOp`
+  /// and is not changed while the namespace is used: lookups then read it
+  /// without a lock, and the tables are found by name from a map built here.
+  InnerRefNamespace(mlir::Operation *namespaceOp,
+                    InnerSymbolTableCollection &tables, AllTablesBuilt);
+
   /// The operation defining the referenced inner symbol, or null when the
   /// table or the name inside it does not exist.
   mlir::Operation *lookupOp(InnerRefAttr ref) const;
@@ -130,6 +146,8 @@ public:
 private:
   /// The table of `tableOp`, built on first request.
   const InnerSymbolTable &getTable(mlir::Operation *tableOp) const;
+  /// Fills `tableOps` from the tables directly inside the namespace.
+  void buildTableOps() const;
 
   mlir::Operation *namespaceOp;
   InnerSymbolTableCollection &tables;
@@ -138,6 +156,8 @@ private:
   /// it, its table: both fixed at construction.
   mlir::StringAttr primaryName;
   const InnerSymbolTable *primaryTable = nullptr;
+  /// Whether `tables` holds every table and `tableOps` is built.
+  bool complete = false;
   /// Guards `tables` and the two members below.
   mutable std::mutex mutex;
   /// Table operations by symbol name, filled on first use. MLIR's
@@ -162,6 +182,16 @@ struct InnerRefNamespaceLike {
   static bool classof(mlir::Operation *op);
 };
 
+/// The inner-reference check of a table standing in the host's builtin
+/// module, for the table's symbol-use verification (which the module runs,
+/// as a symbol table, after its children have verified, on one thread). The
+/// module's first table checks every inner-reference user the module holds
+/// outside nested namespaces, the users outside every table included,
+/// against tables built once each; the others succeed. Every bad reference
+/// is reported. Tables in any other namespace succeed: the namespace's
+/// trait verifies them.
+mlir::LogicalResult verifyModuleInnerRefs(mlir::Operation *tableOp);
+
 /// The verifier of InnerSymbolOpInterface.
 mlir::LogicalResult verifyInnerSymOp(InnerSymbolOpInterface op);
 
@@ -178,9 +208,10 @@ InnerRefAttr getInnerRefTo(mlir::Operation *op);
 mlir::LogicalResult verifyInnerSymbolTableTrait(mlir::Operation *op);
 
 /// The verifier of InnerRefUserOpInterface: verifies the inner references
-/// of a user that stands outside every inner-symbol table against its
-/// nearest namespace. Users inside a table, or inside a namespace with the
-/// InnerRefNamespace trait, are verified there instead.
+/// of a user that stands outside every inner-symbol table, in a module that
+/// holds no table, against that module. Users inside a table, in a module
+/// with tables (verifyModuleInnerRefs) or inside a namespace with the
+/// InnerRefNamespace trait are verified there instead.
 mlir::LogicalResult verifyInnerRefUserOutsideTables(mlir::Operation *op);
 
 /// The region verifier of the InnerRefNamespace trait.
@@ -189,10 +220,11 @@ mlir::LogicalResult verifyInnerRefNamespaceTrait(mlir::Operation *op);
 
 namespace OpTrait {
 /// Marks an operation whose nested operations define inner symbols. After
-/// the operation's contents are verified, it checks its parent, rejects
-/// duplicate names and, when the parent does not verify inner references
-/// itself (the host's top-level module), verifies every inner-reference
-/// user inside it.
+/// the operation's contents are verified, it checks its parent and rejects
+/// duplicate names. The inner references of its users are verified by the
+/// parent: a namespace with the InnerRefNamespace trait by that trait, the
+/// host's module through the table's symbol-use check
+/// (verifyModuleInnerRefs).
 template <typename ConcreteType>
 class InnerSymbolTable
     : public mlir::OpTrait::TraitBase<ConcreteType, InnerSymbolTable> {

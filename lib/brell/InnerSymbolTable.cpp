@@ -101,28 +101,42 @@ InnerSymbolTable::InnerSymbolTable(Operation *op,
       users);
 }
 
-FailureOr<InnerSymbolTable>
-InnerSymbolTable::buildAndVerify(Operation *op,
-                                 SmallVectorImpl<Operation *> *users) {
+InnerSymbolTable InnerSymbolTable::build(Operation *op,
+                                         SmallVectorImpl<Operation *> *users,
+                                         bool *redefined) {
   InnerSymbolTable table(op, /*unchecked=*/true);
-  bool failed = false;
-  // Every redefinition is reported, so the walk goes on after one.
+  *redefined = false;
+  // Every redefinition is reported, so the walk goes on after one. The
+  // first definition stays the one the note points at.
+  DenseMap<StringAttr, Operation *> first;
   (void)walkTable(
       op,
       [&](StringAttr name, Operation *symOp) {
-        auto [it, inserted] = table.symbols.try_emplace(name, symOp);
-        if (!inserted) {
-          symOp->emitError()
-                  .append("redefinition of inner symbol named '",
-                          name.getValue(), "'")
-                  .attachNote(it->second->getLoc())
-              << "see existing inner symbol definition here";
-          failed = true;
+        auto [it, inserted] = first.try_emplace(name, symOp);
+        if (inserted) {
+          table.symbols.try_emplace(name, symOp);
+          return success();
         }
+        symOp->emitError()
+                .append("redefinition of inner symbol named '",
+                        name.getValue(), "'")
+                .attachNote(it->second->getLoc())
+            << "see existing inner symbol definition here";
+        table.symbols[name] = nullptr;
+        table.ambiguous.insert(name);
+        *redefined = true;
         return success();
       },
       users);
-  if (failed)
+  return table;
+}
+
+FailureOr<InnerSymbolTable>
+InnerSymbolTable::buildAndVerify(Operation *op,
+                                 SmallVectorImpl<Operation *> *users) {
+  bool redefined;
+  InnerSymbolTable table = build(op, users, &redefined);
+  if (redefined)
     return failure();
   return table;
 }
@@ -181,9 +195,39 @@ InnerRefNamespace::InnerRefNamespace(Operation *namespaceOp,
   this->primaryTable = tables.lookupBuilt(primaryTable);
 }
 
+InnerRefNamespace::InnerRefNamespace(Operation *namespaceOp,
+                                     InnerSymbolTableCollection &tables,
+                                     AllTablesBuilt)
+    : namespaceOp(namespaceOp), tables(tables), primaryTableOp(nullptr),
+      complete(true) {
+  buildTableOps();
+}
+
+void InnerRefNamespace::buildTableOps() const {
+  tableOpsBuilt = true;
+  for (Region &region : namespaceOp->getRegions())
+    for (Block &block : region)
+      for (Operation &op : block) {
+        if (!isInnerSymbolTable(&op))
+          continue;
+        auto symName =
+            op.getAttrOfType<StringAttr>(SymbolTable::getSymbolAttrName());
+        if (!symName)
+          continue;
+        // Two tables of one name resolve to neither.
+        auto [it, inserted] = tableOps.try_emplace(symName, &op);
+        if (!inserted)
+          it->second = nullptr;
+      }
+}
+
 const InnerSymbolTable &InnerRefNamespace::getTable(Operation *tableOp) const {
   if (primaryTable && tableOp == primaryTableOp)
     return *primaryTable;
+  // A complete collection is only read: no lock is needed.
+  if (complete)
+    if (const InnerSymbolTable *table = tables.lookupBuilt(tableOp))
+      return *table;
   std::lock_guard<std::mutex> lock(mutex);
   return tables.getInnerSymbolTable(tableOp);
 }
@@ -192,24 +236,11 @@ Operation *InnerRefNamespace::lookupTable(StringAttr name) const {
   // The table being verified answers without a scan of the whole namespace.
   if (primaryName && primaryName == name)
     return primaryTableOp;
+  if (complete)
+    return tableOps.lookup(name);
   std::lock_guard<std::mutex> lock(mutex);
-  if (!tableOpsBuilt) {
-    tableOpsBuilt = true;
-    for (Region &region : namespaceOp->getRegions())
-      for (Block &block : region)
-        for (Operation &op : block) {
-          if (!isInnerSymbolTable(&op))
-            continue;
-          auto symName =
-              op.getAttrOfType<StringAttr>(SymbolTable::getSymbolAttrName());
-          if (!symName)
-            continue;
-          // Two tables of one name resolve to neither.
-          auto [it, inserted] = tableOps.try_emplace(symName, &op);
-          if (!inserted)
-            it->second = nullptr;
-        }
-  }
+  if (!tableOpsBuilt)
+    buildTableOps();
   return tableOps.lookup(name);
 }
 
@@ -357,20 +388,27 @@ vantric::brell::detail::verifyInnerSymbolTableTrait(Operation *op) {
     return op->emitError("InnerSymbolTable must have InnerRefNamespace parent");
   if (failed(verifyPortInnerSymsIfPortList(op)))
     return failure();
-  // A namespace with the trait verifies all its tables at once; the host's
-  // module cannot, so each table verifies its own contents.
+  // A namespace with the trait verifies all its tables at once.
   if (parent->hasTrait<vantric::brell::OpTrait::InnerRefNamespace>())
     return success();
-  // One walk builds the table and finds the users.
-  SmallVector<Operation *> users;
-  FailureOr<InnerSymbolTable> table =
-      InnerSymbolTable::buildAndVerify(op, &users);
-  if (failed(table))
-    return failure();
-  InnerSymbolTableCollection tables;
-  tables.insert(std::move(*table));
-  InnerRefNamespace ns(parent, tables, op);
-  return verifyUsers(users, ns);
+  // In the host's module the names the table defines and the references
+  // its users hold are checked when the module checks its symbol uses
+  // (verifyModuleInnerRefs), where every table is held: a table verified on
+  // a worker thread, beside siblings that other threads may be changing,
+  // never reads them, and a reference into a table that defines a name
+  // twice is still reported.
+  return success();
+}
+
+/// Whether the host's module `namespaceOp` holds an inner-symbol table; its
+/// first table then verifies every user the module holds.
+static bool holdsTable(Operation *namespaceOp) {
+  for (Region &region : namespaceOp->getRegions())
+    for (Block &block : region)
+      for (Operation &op : block)
+        if (isInnerSymbolTable(&op))
+          return true;
+  return false;
 }
 
 LogicalResult
@@ -383,9 +421,74 @@ vantric::brell::detail::verifyInnerRefUserOutsideTables(Operation *op) {
   if (!namespaceOp ||
       namespaceOp->hasTrait<vantric::brell::OpTrait::InnerRefNamespace>())
     return success();
+  // Checked with the module's symbol uses, where every table is held; a
+  // module without tables has nothing a sibling could change.
+  if (holdsTable(namespaceOp))
+    return success();
   InnerSymbolTableCollection tables;
   InnerRefNamespace ns(namespaceOp, tables);
   return cast<InnerRefUserOpInterface>(op).verifyInnerRefs(ns);
+}
+
+/// Whether an inner-symbol table comes before `tableOp` in its namespace.
+static bool hasEarlierTable(Operation *tableOp) {
+  for (Operation *op = tableOp->getPrevNode(); op; op = op->getPrevNode())
+    if (isInnerSymbolTable(op))
+      return true;
+  Block *block = tableOp->getBlock();
+  for (Region &region : tableOp->getParentOp()->getRegions())
+    for (Block &earlier : region) {
+      if (&earlier == block)
+        return false;
+      if (llvm::any_of(earlier,
+                       [](Operation &op) { return isInnerSymbolTable(&op); }))
+        return true;
+    }
+  return false;
+}
+
+LogicalResult vantric::brell::verifyModuleInnerRefs(Operation *tableOp) {
+  Operation *namespaceOp = tableOp->getParentOp();
+  if (!namespaceOp || !InnerRefNamespaceLike::classof(namespaceOp) ||
+      namespaceOp->hasTrait<vantric::brell::OpTrait::InnerRefNamespace>())
+    return success();
+  // The first table speaks for the whole module, once.
+  if (hasEarlierTable(tableOp))
+    return success();
+
+  // One walk of each table builds it and collects its users; users outside
+  // every table follow in module order. Nested namespaces verify their own.
+  // The users of a table that defines a name twice are not verified: that
+  // table has already failed.
+  InnerSymbolTableCollection tables;
+  SmallVector<Operation *> users;
+  bool failed = false;
+  for (Region &region : namespaceOp->getRegions())
+    for (Block &block : region)
+      for (Operation &child : block) {
+        if (isInnerSymbolTable(&child)) {
+          size_t numUsers = users.size();
+          bool redefined = false;
+          tables.insert(
+              InnerSymbolTable::build(&child, &users, &redefined));
+          if (redefined) {
+            users.truncate(numUsers);
+            failed = true;
+          }
+          continue;
+        }
+        child.walk<WalkOrder::PreOrder>([&](Operation *op) {
+          if (InnerRefNamespaceLike::classof(op))
+            return WalkResult::skip();
+          if (isa<InnerRefUserOpInterface>(op))
+            users.push_back(op);
+          return WalkResult::advance();
+        });
+      }
+  InnerRefNamespace ns(namespaceOp, tables, InnerRefNamespace::allTablesBuilt);
+  if (mlir::failed(verifyUsers(users, ns)))
+    return failure();
+  return failure(failed);
 }
 
 LogicalResult

@@ -219,19 +219,23 @@ public:
   const InstanceGraph *getGraphOf(mlir::Operation *unit) const;
   /// The node of a unit in any of the designs, or null.
   InstanceGraphNode *lookup(mlir::Operation *unit) const;
+  /// The operation the graphs were built under.
+  mlir::Operation *getRoot() const { return root; }
 
 private:
+  mlir::Operation *root;
   brell::InnerSymbolTableCollection tables;
   llvm::SmallVector<std::unique_ptr<InstanceGraph>> graphs;
   llvm::DenseMap<mlir::Operation *, InstanceGraph *> byDesign;
 };
 
 /// The units of the designs that no top-level unit uses, in text order. A
-/// unit is used when it is a top-level unit, or when an inner reference held
-/// anywhere inside a used unit or in a design's body outside every unit (an
-/// instance target, an attribute or a type, nested ones included) names it
-/// or something inside it, in whichever design. None when no design has a
-/// top-level unit.
+/// unit is used when it is a top-level unit or encloses one, or when an
+/// inner reference held anywhere inside a used unit, in a design's body
+/// outside every unit or in the operation holding the designs outside every
+/// design (a function beside them, say) names it or something inside it
+/// (an instance target, an attribute or a type, nested ones included), in
+/// whichever design. None when no design has a top-level unit.
 llvm::SmallVector<InstanceGraphNode *>
 findUnusedUnits(const DesignGraphs &designs);
 

@@ -72,12 +72,16 @@ def DesignOp : Ostrel_Op<"design", [
     SingleBlock, NoTerminator, NoRegionArguments,
     DeclareOpInterfaceMethods<Symbol>,
     InnerSymbolTable,
-    IsolatedFromAbove, DeclarationOpInterface]> {
+    IsolatedFromAbove, DeclarationOpInterface,
+    DeclareOpInterfaceMethods<SymbolUserOpInterface>]> {
   let summary = "The root of a design: its classes and containers";
   let description = [{
     A named, isolated region holding the classes and containers of one
     design. It is a symbol of its parent and the inner-symbol table in which
-    every inner reference `@design::@name` is resolved.
+    every inner reference `@design::@name` is resolved. A design verifies
+    what it holds by itself; the inner references of the module are resolved
+    when the module verifies its symbol uses, where every design is held, so
+    that a design verified on its own thread never reads another.
 
     ```mlir
     ostrel.design @top {

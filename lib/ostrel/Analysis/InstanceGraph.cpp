@@ -195,7 +195,7 @@ SmallVector<SmallVector<InstanceGraphNode *>> InstanceGraph::getCycles() const {
 // DesignGraphs
 //===----------------------------------------------------------------------===//
 
-DesignGraphs::DesignGraphs(Operation *root) {
+DesignGraphs::DesignGraphs(Operation *root) : root(root) {
   auto add = [&](DesignOp design) {
     graphs.push_back(std::make_unique<InstanceGraph>(design, tables));
     byDesign[design] = graphs.back().get();
@@ -253,18 +253,19 @@ vantric::ostrel::findUnusedUnits(const DesignGraphs &designs) {
           queueScan(inner, graph);
     });
   };
+  // `op` and every unit enclosing it are used, up to its design.
+  auto markWithEnclosing = [&](Operation *op, const InstanceGraph *graph) {
+    for (; op && op != graph->getDesign(); op = op->getParentOp())
+      if (InstanceGraphNode *node = graph->lookup(op))
+        markUsed(node, graph);
+  };
   // The units around what `ref` names are used: the one it names and every
   // unit enclosing the named operation, in whichever design that is.
   const InstanceGraph *scanned = nullptr;
   auto markReferenced = [&](brell::InnerRefAttr ref) {
     Operation *defined = scanned->getNamespace().lookupOp(ref);
-    const InstanceGraph *graph = designs.getGraphOf(defined);
-    if (!graph)
-      return;
-    for (Operation *op = defined; op && op != graph->getDesign();
-         op = op->getParentOp())
-      if (InstanceGraphNode *node = graph->lookup(op))
-        markUsed(node, graph);
+    if (const InstanceGraph *graph = designs.getGraphOf(defined))
+      markWithEnclosing(defined, graph);
   };
 
   // One walker for the whole run: an attribute or type already walked names
@@ -273,11 +274,13 @@ vantric::ostrel::findUnusedUnits(const DesignGraphs &designs) {
   AttrTypeWalker walker;
   walker.addWalk([&](brell::InnerRefAttr ref) { markReferenced(ref); });
 
-  // The operations of `root` outside the units nested in it.
+  // The operations of `root` outside the units, designs and namespaces
+  // nested in it (each is scanned on its own).
   auto scan = [&](Operation *root, const InstanceGraph *graph) {
     scanned = graph;
     root->walk<WalkOrder::PreOrder>([&](Operation *op) {
-      if (op != root && isUnit(op))
+      if (op != root && (isUnit(op) || isa<DesignOp>(op) ||
+                         brell::InnerRefNamespaceLike::classof(op)))
         return WalkResult::skip();
       if (Attribute props = op->getPropertiesAsAttribute())
         walker.walk(props);
@@ -294,13 +297,22 @@ vantric::ostrel::findUnusedUnits(const DesignGraphs &designs) {
     });
   };
 
+  // A top-level container uses the units it stands in.
   for (const auto &graph : designs.getGraphs())
     for (InstanceGraphNode *top : graph->getTopLevelContainers())
-      markUsed(top, graph.get());
+      markWithEnclosing(top->getUnit(), graph.get());
   // What a design's body holds outside every unit (instances may stand
-  // there) uses what it names, as a top-level unit does.
-  for (const auto &graph : designs.getGraphs())
+  // there) uses what it names, as a top-level unit does; so does what the
+  // operation holding the designs holds beside them (a function, say).
+  DenseSet<Operation *> holders;
+  for (const auto &graph : designs.getGraphs()) {
     scan(graph->getDesign(), graph.get());
+    // Only inside the root: a design's graphs do not read its siblings.
+    Operation *holder = graph->getDesign()->getParentOp();
+    if (holder && designs.getRoot()->isAncestor(holder) &&
+        holders.insert(holder).second)
+      scan(holder, graph.get());
+  }
   while (!toScan.empty()) {
     auto [node, graph] = toScan.pop_back_val();
     scan(node->getUnit(), graph);

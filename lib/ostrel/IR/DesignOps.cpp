@@ -61,6 +61,10 @@ LogicalResult DesignOp::verify() {
   return success();
 }
 
+LogicalResult DesignOp::verifySymbolUses(SymbolTableCollection &) {
+  return brell::verifyModuleInnerRefs(*this);
+}
+
 //===----------------------------------------------------------------------===//
 // ClassOp
 //===----------------------------------------------------------------------===//

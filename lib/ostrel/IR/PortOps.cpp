@@ -245,11 +245,17 @@ Type OutputWireOp::getPortType() {
   return (*this)->getNumResults() ? getPort().getType() : Type();
 }
 
-/// Replaces a wire written exactly once by the written value.
+// A wire, like a port, can be reached by name from outside its unit (an
+// `ostrel.get_port` through an instance, from any design), where no pattern
+// can look. Its patterns therefore forward the value through the wire but
+// keep the wire, and the access through its own reference that drives it,
+// in place: a name something else resolves never disappears.
+
+/// Gives the users of a wire written exactly once the written value.
 LogicalResult InputWireOp::canonicalize(InputWireOp op,
                                         PatternRewriter &rewriter) {
   Value port = op.getPort();
-  if (!port.hasOneUse())
+  if (!port.hasOneUse() || op.getOutput().use_empty())
     return failure();
   auto write = dyn_cast<PortWriteOp>(*port.user_begin());
   if (!write || write.getPort() != port)
@@ -266,8 +272,6 @@ LogicalResult InputWireOp::canonicalize(InputWireOp op,
       }))
     return failure();
   rewriter.replaceAllUsesWith(op.getOutput(), written);
-  rewriter.eraseOp(write);
-  rewriter.eraseOp(op);
   return success();
 }
 
@@ -282,7 +286,6 @@ LogicalResult OutputWireOp::canonicalize(OutputWireOp op,
   if (!read || read.getResult() == op.getInput())
     return failure();
   rewriter.replaceOp(read, op.getInput());
-  rewriter.eraseOp(op);
   return success();
 }
 

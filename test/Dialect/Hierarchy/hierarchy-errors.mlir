@@ -284,16 +284,20 @@ ostrel.design @top {
 
 // -----
 
-// Two designs of one name: a reference into that name resolves to neither.
+// Two designs of one name: the module rejects the second before any
+// reference into that name is resolved (the designs are checked on their
+// own threads without reading each other; the module, which holds them all,
+// checks names first and references after).
+// expected-note @+1 {{see existing symbol definition here}}
 ostrel.design @other {
   ostrel.class sym @X {}
 }
+// expected-error @+1 {{redefinition of symbol named 'other'}}
 ostrel.design @other {
   ostrel.class sym @X {}
 }
 ostrel.design @top {
   ostrel.class sym @A {
-    // expected-error @+1 {{'ostrel.instance' op '#brell.inner_ref<@other::@X>' does not exist}}
     %x = ostrel.instance @x, <@other::@X>
   }
 }

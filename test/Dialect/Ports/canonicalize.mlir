@@ -166,12 +166,16 @@ ostrel.design @top {
 ostrel.design @top {
   // CHECK-LABEL: ostrel.container sym @InputWireFolds {
   ostrel.container sym @InputWireFolds {
-    // Written once: both uses of the output take the written value, and
-    // neither the wire nor the write remains.
+    // Written once: both uses of the output take the written value. The
+    // wire and its write stay: a unit outside may reach the wire by name.
+    // CHECK-NEXT: %w, %w.out = ostrel.wire.input @w : i32
     // CHECK-NEXT: %[[V:.*]] = "test.value"() : () -> i32
+    // CHECK-NEXT: ostrel.port.write %w, %[[V]]
     // CHECK-NEXT: "test.use"(%[[V]], %[[V]])
-    // Written once, output unused: wire and write both go.
+    // Written once, output unused: nothing to forward, nothing goes.
+    // CHECK-NEXT: %u, %u.out = ostrel.wire.input @u : i32
     // CHECK-NEXT: %[[U:.*]] = "test.value"() {unused}
+    // CHECK-NEXT: ostrel.port.write %u, %[[U]]
     // CHECK-NEXT: }
     %w, %w.out = ostrel.wire.input @w : i32
     %v = "test.value"() : () -> i32
@@ -232,8 +236,9 @@ ostrel.design @top {
 ostrel.design @top {
   // CHECK-LABEL: ostrel.class sym @OutputWireFolds {
   ostrel.class sym @OutputWireFolds {
-    // Read once: the read's users take the input and the wire goes.
+    // Read once: the read's users take the input; the wire stays.
     // CHECK-NEXT: %[[V:.*]] = "test.value"() : () -> i32
+    // CHECK-NEXT: %o = ostrel.wire.output @o, %[[V]] : i32
     // CHECK-NEXT: "test.use"(%[[V]])
     // CHECK-NEXT: }
     %v = "test.value"() : () -> i32
@@ -268,5 +273,31 @@ ostrel.design @top {
     %loop = ostrel.wire.output @owloop, %lr : i32 {name = "loop"}
     %lr = ostrel.port.read %loop : !ostrel.portref<out i32>
     "test.use"(%r1, %r2, %lr) : (i32, i32, i32) -> ()
+  }
+}
+
+// -----
+
+// Wires another unit reaches through an instance keep their names: the
+// output still resolves every access.
+// CHECK-LABEL: ostrel.design @reach {
+// CHECK:         %t, %t.out = ostrel.wire.input @t : i32
+// CHECK:         %o = ostrel.wire.output @o
+// CHECK:         ostrel.get_port %a, @t
+// CHECK:         ostrel.get_port %a, @o
+ostrel.design @reach {
+  ostrel.class sym @A {
+    %t, %t.out = ostrel.wire.input @t : i32
+    %v = "test.value"() : () -> i32
+    ostrel.port.write %t, %v : !ostrel.portref<in i32>
+    %o = ostrel.wire.output @o, %t.out : i32
+    %r = ostrel.port.read %o : !ostrel.portref<out i32>
+    "test.use"(%r) : (i32) -> ()
+  }
+  ostrel.container sym @Top top_level {
+    %a = ostrel.instance @a, <@reach::@A>
+    %pt = ostrel.get_port %a, @t : !ostrel.scoperef<@reach::@A> -> !ostrel.portref<in !ostrel.portref<in i32>>
+    %po = ostrel.get_port %a, @o : !ostrel.scoperef<@reach::@A> -> !ostrel.portref<in !ostrel.portref<out i32>>
+    "test.use"(%pt, %po) : (!ostrel.portref<in !ostrel.portref<in i32>>, !ostrel.portref<in !ostrel.portref<out i32>>) -> ()
   }
 }

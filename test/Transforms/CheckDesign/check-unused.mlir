@@ -123,3 +123,26 @@ ostrel.design @app {
   // expected-warning @below {{@Unreached is not used by any top-level container}}
   ostrel.class sym @Unreached {}
 }
+
+// -----
+
+// A class used only from a function beside the design, and a class holding
+// a top-level container, are used; both stay, the container with its class.
+// REMOVED-LABEL: ostrel.design @beside {
+// REMOVED:         ostrel.class sym @FromFunc {
+// REMOVED:         ostrel.class sym @Holder {
+// REMOVED-NEXT:      ostrel.container sym @NestedTop top_level {
+// REMOVED-NOT:     @Unused
+// REMOVED:       func.func @f()
+ostrel.design @beside {
+  ostrel.class sym @FromFunc {}
+  ostrel.class sym @Holder {
+    ostrel.container sym @NestedTop top_level {}
+  }
+  // expected-warning @below {{@Unused is not used by any top-level container}}
+  ostrel.class sym @Unused {}
+}
+func.func @f() {
+  %u = ostrel.instance @u, <@beside::@FromFunc>
+  return
+}

@@ -71,3 +71,37 @@ ostrel.design @d {
   ostrel.class sym @A {}
   ostrel.container sym @B {}
 }
+
+// -----
+
+// A unit used only from a function beside the design stays, and so does a
+// class holding a top-level container (the container with it); the output
+// verifies.
+// CHECK-LABEL: ostrel.design @beside {
+// CHECK-NEXT:    ostrel.container sym @Top top_level {
+// CHECK-NEXT:    }
+// CHECK-NEXT:    ostrel.class sym @FromFunc {
+// CHECK-NEXT:    }
+// CHECK-NEXT:    ostrel.class sym @Holder {
+// CHECK-NEXT:      ostrel.container sym @NestedTop top_level {
+// CHECK-NEXT:      }
+// CHECK-NEXT:    }
+// CHECK-NEXT:  }
+// CHECK-NEXT:  func.func @f() {
+// CHECK-NEXT:    %u = ostrel.instance @u, <@beside::@FromFunc>
+ostrel.design @beside {
+  ostrel.container sym @Top top_level {
+  }
+  ostrel.class sym @FromFunc {
+  }
+  ostrel.class sym @Holder {
+    ostrel.container sym @NestedTop top_level {
+    }
+  }
+  ostrel.class sym @Unused {
+  }
+}
+func.func @f() {
+  %u = ostrel.instance @u, <@beside::@FromFunc>
+  return
+}
