@@ -235,7 +235,7 @@ LogicalResult HierarchyWriter::select(Operation *root) {
     if (queue.empty())
       return emitError(UnknownLoc::get(root->getContext()))
              << "--" << flag
-             << ": root names no class or container: @" << name;
+             << ": no class or container is named @" << name;
   } else {
     // The units nothing instantiates, and the top-level containers.
     DenseSet<InstanceGraphNode *> instantiated;
