@@ -485,28 +485,26 @@ struct CheckDesignPass
         unusedByDesign[designs.getGraphOf(node->getUnit())->getDesign()]
             .push_back(node);
     FindingBudget budget{maxFindings};
-    SmallVector<CheckStats> stats(std::size(DesignChecker::checks));
+    SmallVector<CheckStats> checkStats(std::size(DesignChecker::checks));
     bool hadError = false;
     for (const auto &graph : designs.getGraphs())
       hadError |= DesignChecker(*graph,
                                 unusedByDesign.lookup(graph->getDesign()),
                                 budget)
-                      .run(selected, stats);
+                      .run(selected, checkStats);
 
+    raw_ostream &os = llvm::errs();
     if (budget.leftOut)
-      llvm::errs() << getArgument() << ": " << budget.leftOut << " more "
-                   << (budget.leftOut == 1 ? "finding" : "findings")
-                   << " left out (max-findings=" << budget.limit << ")\n";
-    if (this->stats)
+      os << getArgument() << ": " << counted(budget.leftOut, "more finding")
+         << " left out (max-findings=" << budget.limit << ")\n";
+    if (stats)
       for (unsigned index : selected) {
-        const CheckStats &checkStats = stats[index];
-        llvm::errs() << getArgument() << ": " << DesignChecker::checks[index].name
-                     << ": " << checkStats.units << " units, "
-                     << checkStats.instances << " instances, "
-                     << checkStats.ports << " ports looked at; "
-                     << checkStats.findings
-                     << (checkStats.findings == 1 ? " finding" : " findings")
-                     << "\n";
+        const CheckStats &counts = checkStats[index];
+        os << getArgument() << ": " << DesignChecker::checks[index].name
+           << ": " << counted(counts.units, "unit") << ", "
+           << counted(counts.instances, "instance") << ", "
+           << counted(counts.ports, "port") << " looked at; "
+           << counted(counts.findings, "finding") << "\n";
       }
     if (hadError)
       signalPassFailure();
@@ -514,6 +512,10 @@ struct CheckDesignPass
   }
 
 private:
+  /// `<count> <noun>`, the noun in the plural unless the count is one.
+  static std::string counted(unsigned count, StringRef noun) {
+    return (Twine(count) + " " + noun + (count == 1 ? "" : "s")).str();
+  }
   static const DesignChecker::Check *lookupCheck(StringRef name) {
     for (const DesignChecker::Check &check : DesignChecker::checks)
       if (check.name == name)

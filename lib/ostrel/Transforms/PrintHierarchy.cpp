@@ -21,8 +21,9 @@
 
 #include "llvm/ADT/StringMap.h"
 #include "llvm/ADT/StringSet.h"
-#include "llvm/Support/GraphWriter.h"
 #include "llvm/Support/ToolOutputFile.h"
+
+#include <mutex>
 
 namespace vantric::ostrel {
 #define GEN_PASS_DEF_PRINTHIERARCHY
@@ -459,22 +460,30 @@ struct PrintHierarchyPass
   }
 
   void runOnOperation() override {
+    // The graph is written in one piece: instances of the pass on sibling
+    // modules run in parallel, and one graph must not break into another.
+    std::string graph;
+    llvm::raw_string_ostream graphStream(graph);
+    PrintHierarchyOptions options{outputFile, root, depth, ports, rankdir};
+    if (failed(HierarchyWriter(graphStream, options, getArgument())
+                   .write(getOperation())))
+      return signalPassFailure();
+    static std::mutex outputMutex;
+    std::lock_guard<std::mutex> lock(outputMutex);
     // The graph never goes to standard output, where the IR is printed.
-    std::unique_ptr<llvm::ToolOutputFile> file;
-    if (!outputFile.empty() && outputFile != "-") {
+    if (outputFile.empty() || outputFile == "-") {
+      llvm::errs() << graph;
+    } else {
       std::string error;
-      file = openOutputFile(outputFile, &error);
+      std::unique_ptr<llvm::ToolOutputFile> file =
+          openOutputFile(outputFile, &error);
       if (!file) {
         emitError(UnknownLoc::get(&getContext())) << error;
         return signalPassFailure();
       }
-    }
-    PrintHierarchyOptions options{outputFile, root, depth, ports, rankdir};
-    raw_ostream &os = file ? file->os() : llvm::errs();
-    if (failed(HierarchyWriter(os, options, getArgument()).write(getOperation())))
-      return signalPassFailure();
-    if (file)
+      file->os() << graph;
       file->keep();
+    }
     markAllAnalysesPreserved();
   }
 };
