@@ -18,7 +18,8 @@
 namespace vantric::ostrel {
 
 /// Receives the message of one option fault, without the flag.
-using OptionErrorFn = llvm::function_ref<mlir::LogicalResult(const llvm::Twine &)>;
+using OptionErrorFn =
+    llvm::function_ref<mlir::LogicalResult(const llvm::Twine &)>;
 
 /// A generated pass base `BaseT` whose options `DerivedT::verifyOptions`
 /// checks: after a textual pipeline or a command line set them
@@ -31,10 +32,9 @@ public:
 
   llvm::StringRef getName() const override { return this->getArgument(); }
 
-  mlir::LogicalResult initializeOptions(
-      llvm::StringRef options,
-      llvm::function_ref<mlir::LogicalResult(const llvm::Twine &)> errorHandler)
-      override {
+  mlir::LogicalResult
+  initializeOptions(llvm::StringRef options,
+                    OptionErrorFn errorHandler) override {
     if (mlir::failed(mlir::Pass::initializeOptions(options, errorHandler)))
       return mlir::failure();
     return derived().verifyOptions([&](const llvm::Twine &message) {

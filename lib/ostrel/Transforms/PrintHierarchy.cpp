@@ -432,7 +432,8 @@ void HierarchyWriter::addEdge(const InstanceGraph &holder,
   auto [it, inserted] =
       edgeIndex.try_emplace(source + '\0' + target, edges.size());
   if (inserted)
-    edges.push_back({source, target, 0, getText(record->getInstanceName())});
+    edges.push_back(
+        {source, target, 0, getText(record->getInstanceName())});
   ++edges[it->second].count;
 }
 
