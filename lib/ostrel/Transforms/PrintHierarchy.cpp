@@ -358,7 +358,8 @@ void HierarchyWriter::writeUnit(const InstanceGraph &graph,
   if (node->isTopLevel())
     header += " top_level";
 
-  os << "    \"" << escapeString(id) << "\" [label=\"{" << escapeRecordField(header);
+  os << "    \"" << escapeString(id) << "\" [label=\"{"
+     << escapeRecordField(header);
   if (options.ports)
     writePortRows(unit);
   os << "}\"";
