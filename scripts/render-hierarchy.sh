@@ -13,6 +13,6 @@ if ! command -v dot >/dev/null; then
   exit 1
 fi
 bash "$root/scripts/build.sh" "$build" >/dev/null
-"$build/bin/ostrel-opt" "$input" --ostrel-print-hierarchy -o /dev/null |
+"$build/bin/ostrel-opt" "$input" --ostrel-print-hierarchy -o /dev/null 2>&1 |
   dot -Tpng -o "$output"
 echo "wrote $output"

@@ -35,7 +35,39 @@ def CheckDesign : Pass<"ostrel-check", "::mlir::ModuleOp"> {
       module has one: a unit is used when it is a top-level container, or a
       used unit (or a design's body outside every unit) instantiates it or
       refers to it, or to anything inside it, by an inner reference in an
-      attribute or type, from its own design or another one.
+      attribute or type, from its own design or another one;
+    - inputs of instances that no write reaches, directly or through a path
+      (`input port @i of instance @a is never driven`), and input wires that
+      nothing writes (`wire @w is never driven`), as warnings;
+    - writes to an output of an instance from outside it (`output port @o of
+      instance @a is driven from outside it`), which are not also counted as
+      drivers of that port;
+    - combinational cycles across instances and paths that no register
+      breaks, once per strongly connected set in the unit where the cycle
+      closes (`combinational cycle: @a.o -> @w -> @a.o`), with a note at each
+      write on it.
+
+    Each kind of finding is a named check, and `checks` runs only the named
+    ones (all of them by default):
+
+    | check | finds |
+    |---|---|
+    | `instantiation-cycles` | units that instantiate themselves, directly or not |
+    | `path-steps` | path steps that do not follow the instance hierarchy |
+    | `call-signatures` | calls that do not match the method they name |
+    | `multiple-drivers` | ports and wires with several structural drivers, inputs driven from inside |
+    | `undriven-outputs` | output ports that nothing writes |
+    | `unused-units` | classes and containers no top-level container uses |
+    | `undriven-inputs` | inputs of instances that nothing drives |
+    | `outputs-driven-from-outside` | outputs of instances written from outside them |
+    | `undriven-wires` | input wires that nothing writes |
+    | `combinational-cycles` | loops of connections that no register breaks, across instances and paths |
+
+    `max-findings=N` reports the first `N` findings (errors and warnings, in
+    the order above) and then one line saying how many were left out; the
+    pass fails when any finding, reported or not, is an error. `stats` ends
+    the run with one line per check that ran: the units, instances and ports
+    it looked at, and its findings.
 
     ```mlir
     ostrel.design @d {
@@ -46,6 +78,19 @@ def CheckDesign : Pass<"ostrel-check", "::mlir::ModuleOp"> {
     }
     ```
   }];
+  let options = [
+    ListOption<"checks", "checks", "std::string",
+               "Checks to run (all when empty): instantiation-cycles, "
+               "path-steps, call-signatures, multiple-drivers, "
+               "undriven-outputs, unused-units, undriven-inputs, "
+               "outputs-driven-from-outside, undriven-wires, "
+               "combinational-cycles">,
+    Option<"maxFindings", "max-findings", "unsigned", /*default=*/"0",
+           "Findings reported before the rest are only counted (0: all)">,
+    Option<"stats", "stats", "bool", /*default=*/"false",
+           "End with one line per check: units, instances and ports looked "
+           "at, findings">,
+  ];
 }
 
 def RemoveUnusedUnits : Pass<"ostrel-remove-unused", "::mlir::ModuleOp"> {
@@ -97,7 +142,7 @@ def RoutePaths : Pass<"ostrel-route-paths", "::mlir::ModuleOp"> {
   }];
 }
 
-def PrintHierarchy : Pass<"ostrel-print-hierarchy"> {
+def PrintHierarchy : Pass<"ostrel-print-hierarchy", "::mlir::ModuleOp"> {
   let summary = "Write the instance hierarchy of each design as a Graphviz graph";
   let description = [{
     Writes one graph with a cluster per design, a node per class or
@@ -107,17 +152,24 @@ def PrintHierarchy : Pass<"ostrel-print-hierarchy"> {
     their count. Top-level containers are drawn in bold, targets that do not
     resolve as dashed boxes. The IR is left unchanged.
 
+    The graph goes to the `output` file when one is given, and to standard
+    error otherwise, so that it never mixes with the IR on standard output.
+    The pass runs on the `builtin.module` and draws every design in it,
+    nested modules included, as one graph; it cannot be nested under a
+    design.
+
     With `root`, only that unit and the units below it are drawn; `depth`
     limits the levels of instances drawn below the root, or below the units
     that nothing instantiates.
   }];
   let options = [
-    Option<"outputFile", "output", "std::string", /*default=*/"\"-\"",
-           "File the graph is written to ('-' for standard output)">,
+    Option<"outputFile", "output", "std::string", /*default=*/"\"\"",
+           "File the graph is written to (standard error when empty or '-')">,
     Option<"root", "root", "std::string", /*default=*/"\"\"",
            "Inner name of the unit whose subtree is drawn (all units when empty)">,
     Option<"depth", "depth", "int", /*default=*/"-1",
-           "Levels of instances drawn below the root (-1: all)">,
+           "Levels of instances drawn below the root, at least 1 (all when not "
+           "given)">,
     Option<"ports", "ports", "bool", /*default=*/"true",
            "List each unit's ports in its node (off draws units only)">,
     Option<"rankdir", "rankdir", "std::string", /*default=*/"\"TB\"",

@@ -8,7 +8,8 @@
 // instances and paths. Each check reads tables filled by one walk over
 // each design and its instance graph, so the pass stays linear in the size
 // of the module. Unused units are judged once over every design, since a
-// design may use the units of another.
+// design may use the units of another. Every kind of finding is a named
+// check in one table, which `checks=` selects from.
 //
 //===----------------------------------------------------------------------===//
 
@@ -16,6 +17,8 @@
 #include "ostrel/Analysis/PortAccess.h"
 #include "ostrel/IR/OstrelQueries.h"
 #include "ostrel/Transforms/Passes.h"
+
+#include "PassOptions.h"
 
 #include "brell/InnerSymbolTable.h"
 
@@ -48,15 +51,39 @@ static std::string atName(StringAttr name) {
 
 namespace {
 struct UnitNet;
+/// What one check looked at and found, over every design.
+struct CheckStats {
+  unsigned units = 0, instances = 0, ports = 0, findings = 0;
+};
+
+/// The findings reported so far and those left out by `max-findings`.
+struct FindingBudget {
+  /// The findings reported before the rest are only counted; 0 for all.
+  unsigned limit = 0;
+  unsigned reported = 0, leftOut = 0;
+};
 
 class DesignChecker {
 public:
-  DesignChecker(const InstanceGraph &graph,
-                ArrayRef<InstanceGraphNode *> unusedUnits)
-      : design(graph.getDesign()), graph(graph), unusedUnits(unusedUnits) {}
+  /// A kind of finding, as `checks=` names it.
+  struct Check {
+    StringLiteral name;
+    /// One line saying what it finds.
+    StringLiteral description;
+    void (DesignChecker::*run)();
+  };
+  /// Every check, in the order its findings are reported.
+  static const Check checks[];
 
-  /// Reports every finding; returns whether one of them was an error.
-  bool run();
+  DesignChecker(const InstanceGraph &graph,
+                ArrayRef<InstanceGraphNode *> unusedUnits,
+                FindingBudget &budget)
+      : design(graph.getDesign()), graph(graph), unusedUnits(unusedUnits),
+        budget(budget) {}
+
+  /// Runs the checks given by their index in `checks`, adding to the
+  /// statistics of each; returns whether a finding was an error.
+  bool run(ArrayRef<unsigned> selected, MutableArrayRef<CheckStats> stats);
 
 private:
   void collect();
@@ -85,16 +112,31 @@ private:
   // findings in one wide unit quadratic.
   InFlightDiagnostic error(Operation *op) {
     hadError = true;
-    return mlir::emitError(op->getLoc());
+    return count(mlir::emitError(op->getLoc()));
   }
-  static InFlightDiagnostic warning(Operation *op) {
-    return mlir::emitWarning(op->getLoc());
+  InFlightDiagnostic warning(Operation *op) {
+    return count(mlir::emitWarning(op->getLoc()));
+  }
+  /// Counts a finding of the running check; past the budget it is
+  /// abandoned, and whatever is streamed or attached to it goes nowhere.
+  InFlightDiagnostic count(InFlightDiagnostic diag) {
+    ++stats->findings;
+    if (budget.limit && budget.reported >= budget.limit) {
+      diag.abandon();
+      ++budget.leftOut;
+    } else {
+      ++budget.reported;
+    }
+    return diag;
   }
 
   DesignOp design;
   const InstanceGraph &graph;
   /// The design's units that no top-level unit of any design uses.
   ArrayRef<InstanceGraphNode *> unusedUnits;
+  FindingBudget &budget;
+  /// The statistics of the running check.
+  CheckStats *stats = nullptr;
   bool hadError = false;
 
   // Filled by `collect`, in text order.
@@ -142,18 +184,42 @@ private:
 };
 } // namespace
 
-bool DesignChecker::run() {
+const DesignChecker::Check DesignChecker::checks[] = {
+    {"instantiation-cycles",
+     "units that instantiate themselves, directly or not",
+     &DesignChecker::checkCycles},
+    {"path-steps", "path steps that do not follow the instance hierarchy",
+     &DesignChecker::checkPaths},
+    {"call-signatures", "calls that do not match the method they name",
+     &DesignChecker::checkCalls},
+    {"multiple-drivers",
+     "ports and wires with several structural drivers, inputs driven from "
+     "inside",
+     &DesignChecker::checkDrivers},
+    {"undriven-outputs", "output ports that nothing writes",
+     &DesignChecker::checkUndrivenOutputs},
+    {"unused-units", "classes and containers no top-level container uses",
+     &DesignChecker::checkUnusedUnits},
+    {"undriven-inputs", "inputs of instances that nothing drives",
+     &DesignChecker::checkUndrivenInputs},
+    {"outputs-driven-from-outside",
+     "outputs of instances written from outside them",
+     &DesignChecker::checkOutputsDrivenFromOutside},
+    {"undriven-wires", "input wires that nothing writes",
+     &DesignChecker::checkUndrivenWires},
+    {"combinational-cycles",
+     "loops of connections that no register breaks, across instances and "
+     "paths",
+     &DesignChecker::checkCombinationalCycles},
+};
+
+bool DesignChecker::run(ArrayRef<unsigned> selected,
+                        MutableArrayRef<CheckStats> allStats) {
   collect();
-  checkCycles();
-  checkPaths();
-  checkCalls();
-  checkDrivers();
-  checkUndrivenOutputs();
-  checkUnusedUnits();
-  checkUndrivenInputs();
-  checkOutputsDrivenFromOutside();
-  checkUndrivenWires();
-  checkCombinationalCycles();
+  for (unsigned index : selected) {
+    stats = &allStats[index];
+    (this->*checks[index].run)();
+  }
   return hadError;
 }
 
@@ -181,6 +247,8 @@ void DesignChecker::collect() {
 //===----------------------------------------------------------------------===//
 
 void DesignChecker::checkCycles() {
+  stats->units += graph.getNodes().size();
+  stats->instances += graph.getInstances().size();
   // Per cycle, the first instance in text order that is one of its edges,
   // and the units from its target back to the unit holding it.
   SmallVector<std::pair<InstanceRecord *, SmallVector<InstanceGraphNode *>>>
@@ -240,6 +308,7 @@ void DesignChecker::checkPaths() {
   for (InstanceRecord *record : graph.getInstances())
     if (record->getTarget())
       holds.insert({record->getParent(), record->getTarget()});
+  stats->instances += graph.getInstances().size();
 
   // Each step starts from the unit the steps before it reached; the first
   // finding ends the path.
@@ -250,6 +319,7 @@ void DesignChecker::checkPaths() {
         from ? graph.lookup(from.getOperation()) : nullptr;
     if (!current)
       return success();
+    ++stats->units;
     if (step.isChild()) {
       StringAttr child = step.step.getChild().getAttr();
       InstanceRecord *record = graph.lookupInstance(graph.lookupSymbol(child));
@@ -380,6 +450,8 @@ void DesignChecker::checkDrivers() {
     }
   }
 
+  stats->ports += declDrivers.size() + instanceDrivers.size();
+  stats->instances += instanceDrivers.size();
   auto attachDrivers = [](InFlightDiagnostic &diag,
                           ArrayRef<PortWriteOp> drivers) {
     for (PortWriteOp write : drivers)
@@ -430,6 +502,7 @@ void DesignChecker::collectWrittenPorts() {
 
 void DesignChecker::checkUndrivenOutputs() {
   collectWrittenPorts();
+  stats->ports += outputPorts.size();
   for (OutputPortOp port : outputPorts) {
     if (port->getNumResults() && writtenRefs.contains(port.getPort()))
       continue;
@@ -446,6 +519,9 @@ void DesignChecker::checkUndrivenOutputs() {
 //===----------------------------------------------------------------------===//
 
 void DesignChecker::checkUnusedUnits() {
+  // Judged over the whole module by the pass; this design's share.
+  stats->units += graph.getNodes().size();
+  stats->instances += graph.getInstances().size();
   for (InstanceGraphNode *node : unusedUnits)
     warning(node->getUnit()) << atName(node->getInnerName())
                              << " is not used by any top-level container";
@@ -535,6 +611,7 @@ void DesignChecker::checkUndrivenInputs() {
     InstanceGraphNode *target = record->getTarget();
     if (!target)
       continue;
+    ++stats->instances;
     const UnitConnections &holder = connections[record->getParent()];
     PortAccessTarget access;
     access.instances.push_back(record->getInstanceName());
@@ -542,6 +619,7 @@ void DesignChecker::checkUndrivenInputs() {
          getPorts(cast<ScopeOpInterface>(target->getUnit()))) {
       if (!isa<InputPortOp>(port))
         continue;
+      ++stats->ports;
       access.port = innerName(port);
       auto it = holder.accesses.find(access.getKey());
       if ((it != holder.accesses.end() && it->second.written) ||
@@ -563,6 +641,7 @@ void DesignChecker::checkOutputsDrivenFromOutside() {
     if (!target || target->instances.empty() ||
         !isa_and_nonnull<OutputPortOp>(getPort.getPort(graph.getNamespace())))
       continue;
+    ++stats->ports;
     error(write) << "output port " << atName(target->port) << " of instance "
                  << atName(target->instances.back())
                  << " is driven from outside it";
@@ -571,6 +650,7 @@ void DesignChecker::checkOutputsDrivenFromOutside() {
 
 void DesignChecker::checkUndrivenWires() {
   collectWrittenPorts();
+  stats->ports += inputWires.size();
   for (InputWireOp wire : inputWires) {
     if (wire->getNumResults() && writtenRefs.contains(wire->getResult(0)))
       continue;
@@ -689,6 +769,8 @@ void DesignChecker::checkCombinationalCycles() {
     Block *body = getNodeBody(node);
     if (!body)
       continue;
+    if (!node->isDesignBody())
+      ++stats->units;
     UnitConnections &unit = connections[node];
     UnitNet net;
     Operation *unitOp = node->getUnit();
@@ -891,22 +973,77 @@ void DesignChecker::reportCycles(InstanceGraphNode *node, UnitNet &net) {
 
 namespace {
 struct CheckDesignPass
-    : public vantric::ostrel::impl::CheckDesignBase<CheckDesignPass> {
+    : public OptionCheckedPass<
+          CheckDesignPass,
+          vantric::ostrel::impl::CheckDesignBase<CheckDesignPass>> {
+  using OptionCheckedPass::OptionCheckedPass;
+
+  LogicalResult verifyOptions(OptionErrorFn report) const {
+    for (const std::string &name : checks) {
+      if (lookupCheck(name))
+        continue;
+      std::string known;
+      for (const DesignChecker::Check &check : DesignChecker::checks)
+        known += ("\n  " + check.name + ": " + check.description).str();
+      return report("unknown check '" + name + "'; the checks are:" + known);
+    }
+    return success();
+  }
+
   void runOnOperation() override {
+    // The selected checks by index, in table order whatever the order given.
+    SmallVector<unsigned> selected;
+    for (auto [index, check] : llvm::enumerate(DesignChecker::checks))
+      if (checks.empty() || llvm::is_contained(checks, check.name))
+        selected.push_back(index);
+    bool checkUnused = llvm::any_of(selected, [](unsigned index) {
+      return DesignChecker::checks[index].name == "unused-units";
+    });
+
     auto &designs = getAnalysis<DesignGraphs>();
     // Judged once over every design, reported with each design's findings.
     DenseMap<Operation *, SmallVector<InstanceGraphNode *>> unusedByDesign;
-    for (InstanceGraphNode *node : findUnusedUnits(designs))
-      unusedByDesign[designs.getGraphOf(node->getUnit())->getDesign()]
-          .push_back(node);
+    if (checkUnused)
+      for (InstanceGraphNode *node : findUnusedUnits(designs))
+        unusedByDesign[designs.getGraphOf(node->getUnit())->getDesign()]
+            .push_back(node);
+    FindingBudget budget{maxFindings};
+    SmallVector<CheckStats> checkStats(std::size(DesignChecker::checks));
     bool hadError = false;
     for (const auto &graph : designs.getGraphs())
-      hadError |=
-          DesignChecker(*graph, unusedByDesign.lookup(graph->getDesign()))
-              .run();
+      hadError |= DesignChecker(*graph,
+                                unusedByDesign.lookup(graph->getDesign()),
+                                budget)
+                      .run(selected, checkStats);
+
+    raw_ostream &os = llvm::errs();
+    if (budget.leftOut)
+      os << getArgument() << ": " << counted(budget.leftOut, "more finding")
+         << " left out (max-findings=" << budget.limit << ")\n";
+    if (stats)
+      for (unsigned index : selected) {
+        const CheckStats &counts = checkStats[index];
+        os << getArgument() << ": " << DesignChecker::checks[index].name
+           << ": " << counted(counts.units, "unit") << ", "
+           << counted(counts.instances, "instance") << ", "
+           << counted(counts.ports, "port") << " looked at; "
+           << counted(counts.findings, "finding") << "\n";
+      }
     if (hadError)
       signalPassFailure();
     markAllAnalysesPreserved();
+  }
+
+private:
+  /// `<count> <noun>`, the noun in the plural unless the count is one.
+  static std::string counted(unsigned count, StringRef noun) {
+    return (Twine(count) + " " + noun + (count == 1 ? "" : "s")).str();
+  }
+  static const DesignChecker::Check *lookupCheck(StringRef name) {
+    for (const DesignChecker::Check &check : DesignChecker::checks)
+      if (check.name == name)
+        return &check;
+    return nullptr;
   }
 };
 } // namespace

@@ -4,7 +4,8 @@
 // become record nodes listing their ports; instances become edges from the
 // unit holding them to the unit they instantiate, one edge per pair of
 // units. Each design is a cluster of one graph, so that instances reaching
-// into another design are drawn as well.
+// into another design are drawn as well. The pass runs once on the module,
+// so one writer owns the output.
 //
 //===----------------------------------------------------------------------===//
 
@@ -12,14 +13,17 @@
 #include "ostrel/IR/OstrelQueries.h"
 #include "ostrel/Transforms/Passes.h"
 
+#include "PassOptions.h"
+
 #include "brell/InnerSymbolTable.h"
 
 #include "mlir/Support/FileUtilities.h"
 
 #include "llvm/ADT/StringMap.h"
 #include "llvm/ADT/StringSet.h"
-#include "llvm/Support/GraphWriter.h"
 #include "llvm/Support/ToolOutputFile.h"
+
+#include <mutex>
 
 namespace vantric::ostrel {
 #define GEN_PASS_DEF_PRINTHIERARCHY
@@ -42,9 +46,35 @@ static std::string escapeString(StringRef text) {
 }
 
 /// `text` as a field of a record label, where braces, bars and angle
-/// brackets are structure.
+/// brackets are structure. A backslash is always text: unlike
+/// `llvm::DOT::EscapeString`, which keeps `\l`, `\|`, `\{` and `\}` as
+/// escapes, and inserts into the string it scans.
 static std::string escapeRecordField(StringRef text) {
-  return llvm::DOT::EscapeString(text.str());
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+    case '\n':
+      escaped += "\\n";
+      continue;
+    case '\t':
+      escaped += "  ";
+      continue;
+    case '\\':
+    case '{':
+    case '}':
+    case '<':
+    case '>':
+    case '|':
+    case '"':
+      escaped += '\\';
+      break;
+    default:
+      break;
+    }
+    escaped += c;
+  }
+  return escaped;
 }
 
 /// `value` printed to a string.
@@ -55,9 +85,23 @@ template <typename T> static std::string printToString(T value) {
   return text;
 }
 
-/// The node ID of a unit: the design and the unit's inner name.
-static std::string getNodeId(StringRef design, StringRef unit) {
-  return (design + "::" + unit).str();
+/// `name` as one component of a node ID: the separators `::` and `/` (and
+/// `%`, the escape) are percent-encoded, so that IDs of different units
+/// never meet (`@"a::b"` + `@c` against `@a` + `@"b::c"`).
+static std::string encodeIdComponent(StringRef name) {
+  std::string encoded;
+  encoded.reserve(name.size());
+  for (char c : name) {
+    if (c == '%')
+      encoded += "%25";
+    else if (c == ':')
+      encoded += "%3A";
+    else if (c == '/')
+      encoded += "%2F";
+    else
+      encoded += c;
+  }
+  return encoded;
 }
 
 /// The text of an optional name.
@@ -78,8 +122,10 @@ struct Selection {
 /// Writes the graph of the designs under a root operation.
 class HierarchyWriter {
 public:
-  HierarchyWriter(raw_ostream &os, const PrintHierarchyOptions &options)
-      : os(os), options(options) {}
+  /// `flag` is the pass's, for a diagnostic about an option.
+  HierarchyWriter(raw_ostream &os, const PrintHierarchyOptions &options,
+                  StringRef flag)
+      : os(os), options(options), flag(flag) {}
 
   /// Writes one graph with a cluster for every design nested in `root`;
   /// fails, having reported why, when the options name no unit.
@@ -89,6 +135,17 @@ private:
   /// The node an instance's target names, in whichever design; null when
   /// there is none.
   InstanceGraphNode *getTargetNode(InstanceRecord *record) const;
+  /// The ID prefix of a design's own symbol table: none for the designs of
+  /// the root, a number per nested module otherwise, so that two modules
+  /// each holding a design `@top` get two clusters.
+  StringRef getPrefix(const InstanceGraph &graph) const {
+    auto it = prefixes.find(graph.getDesign()->getParentOp());
+    return it == prefixes.end() ? StringRef() : StringRef(it->second);
+  }
+  /// The node ID of a unit of `graph`, or of the design's body for a null
+  /// inner name: `[<module>/]<design>[::<unit>]`.
+  std::string getNodeId(const InstanceGraph &graph, StringRef design,
+                        StringAttr unit) const;
   LogicalResult select(Operation *root);
   bool isDrawn(InstanceGraphNode *node) const {
     return selection.all || selection.levels.count(node);
@@ -99,21 +156,24 @@ private:
            selection.levels.lookup(node) < options.depth;
   }
   void writeDesign(const InstanceGraph &graph);
-  void writeUnit(StringRef design, InstanceGraphNode *node);
+  void writeUnit(const InstanceGraph &graph, InstanceGraphNode *node);
   void writePortRows(Operation *unit);
   void writeEdges(const InstanceGraph &graph);
   /// Adds one instance to the edge from `source` to the unit `targetName`
   /// names.
-  void addEdge(const std::string &source, brell::InnerRefAttr targetName,
-               mlir::StringAttr instanceName);
+  void addEdge(const InstanceGraph &holder, const std::string &source,
+               InstanceRecord *record);
   void addExtraNode(const std::string &id, StringRef label, StringRef style);
 
   raw_ostream &os;
   const PrintHierarchyOptions &options;
+  StringRef flag;
   std::unique_ptr<DesignGraphs> designs;
   /// The graphs of the designs drawn: those with a name, in text order.
   SmallVector<const InstanceGraph *> graphs;
   Selection selection;
+  /// ID prefixes by the operation holding the designs (see `getPrefix`).
+  DenseMap<Operation *, std::string> prefixes;
   /// IDs of the nodes written so far.
   llvm::StringSet<> nodes;
   /// An edge between two units, for all the instances of one in the other.
@@ -149,6 +209,15 @@ HierarchyWriter::getTargetNode(InstanceRecord *record) const {
   return graph ? graph->lookup(target.getName()) : nullptr;
 }
 
+std::string HierarchyWriter::getNodeId(const InstanceGraph &graph,
+                                       StringRef design,
+                                       StringAttr unit) const {
+  std::string id = (getPrefix(graph) + encodeIdComponent(design)).str();
+  if (unit)
+    id += "::" + encodeIdComponent(unit.getValue());
+  return id;
+}
+
 LogicalResult HierarchyWriter::select(Operation *root) {
   if (options.root.empty() && options.depth < 0)
     return success();
@@ -165,8 +234,9 @@ LogicalResult HierarchyWriter::select(Operation *root) {
         if (getText(node->getInnerName()) == name)
           start(node);
     if (queue.empty())
-      return emitError(root->getLoc())
-             << "no class or container is named @" << name;
+      return emitError(UnknownLoc::get(root->getContext()))
+             << "--" << flag
+             << ": no class or container is named @" << name;
   } else {
     // The units nothing instantiates, and the top-level containers.
     DenseSet<InstanceGraphNode *> instantiated;
@@ -213,14 +283,16 @@ LogicalResult HierarchyWriter::select(Operation *root) {
 }
 
 LogicalResult HierarchyWriter::write(Operation *root) {
-  if (options.rankdir != "TB" && options.rankdir != "LR")
-    return emitError(root->getLoc())
-           << "rankdir must be TB or LR, not '" << options.rankdir << "'";
   designs = std::make_unique<DesignGraphs>(root);
   // A design without a name (unverified IR) cannot be drawn or reached.
-  for (const auto &graph : designs->getGraphs())
-    if (graph->getDesign().getSymNameAttr())
-      graphs.push_back(graph.get());
+  for (const auto &graph : designs->getGraphs()) {
+    if (!graph->getDesign().getSymNameAttr())
+      continue;
+    graphs.push_back(graph.get());
+    Operation *holder = graph->getDesign()->getParentOp();
+    if (holder != root && !prefixes.count(holder))
+      prefixes[holder] = std::to_string(prefixes.size() + 1) + "/";
+  }
   if (failed(select(root)))
     return failure();
 
@@ -255,20 +327,28 @@ void HierarchyWriter::writeDesign(const InstanceGraph &graph) {
   // With a selection, designs outside it are left out.
   if (!any && !selection.all)
     return;
-  os << "  subgraph \"cluster_" << escapeString(name) << "\" {\n"
-     << "    label=\"design @" << escapeString(name) << "\";\n";
+  os << "  subgraph \"cluster_" << escapeString(getNodeId(graph, name, {}))
+     << "\" {\n"
+     << "    label=\"design @" << escapeString(name);
+  StringRef prefix = getPrefix(graph);
+  if (!prefix.empty())
+    os << " (module " << prefix.drop_back() << ")";
+  os << "\";\n";
   for (InstanceGraphNode *node : graph.getNodes())
     if (isDrawn(node))
-      writeUnit(name, node);
+      writeUnit(graph, node);
   os << "  }\n";
 }
 
 /// A node whose first field repeats the unit's declaration (kind, display
 /// name, inner symbol, top-level marker) and whose other fields are its ports.
-void HierarchyWriter::writeUnit(StringRef design, InstanceGraphNode *node) {
+void HierarchyWriter::writeUnit(const InstanceGraph &graph,
+                                InstanceGraphNode *node) {
   Operation *unit = node->getUnit();
   StringRef innerName = getText(node->getInnerName());
-  nodes.insert(getNodeId(design, innerName));
+  std::string id =
+      getNodeId(graph, graph.getDesign().getSymName(), node->getInnerName());
+  nodes.insert(id);
 
   std::string header = unit->getName().stripDialect().str();
   auto named = dyn_cast<NamedInnerSymbolInterface>(unit);
@@ -278,8 +358,8 @@ void HierarchyWriter::writeUnit(StringRef design, InstanceGraphNode *node) {
   if (node->isTopLevel())
     header += " top_level";
 
-  os << "    \"" << escapeString(getNodeId(design, innerName))
-     << "\" [label=\"{" << escapeRecordField(header);
+  os << "    \"" << escapeString(id) << "\" [label=\"{"
+     << escapeRecordField(header);
   if (options.ports)
     writePortRows(unit);
   os << "}\"";
@@ -310,8 +390,8 @@ void HierarchyWriter::writeEdges(const InstanceGraph &graph) {
     InstanceGraphNode *parent = record->getParent();
     if (parent->isDesignBody() || !isDrawn(parent) || !expands(parent))
       continue;
-    addEdge(getNodeId(designName, getText(parent->getInnerName())),
-            record->getTargetName(), record->getInstanceName());
+    addEdge(graph, getNodeId(graph, designName, parent->getInnerName()),
+            record);
   }
   // Instances outside every unit, which the design's body may hold, are
   // drawn from a box of the design itself; they are below no unit, so a
@@ -319,20 +399,28 @@ void HierarchyWriter::writeEdges(const InstanceGraph &graph) {
   if (!selection.all)
     return;
   for (InstanceRecord *record : graph.getDesignNode()->getInstances()) {
-    std::string source = designName.str();
+    std::string source = getNodeId(graph, designName, {});
     if (!nodes.contains(source))
       addExtraNode(source, ("design @" + designName).str(), "solid");
-    addEdge(source, record->getTargetName(), record->getInstanceName());
+    addEdge(graph, source, record);
   }
 }
 
-void HierarchyWriter::addEdge(const std::string &source,
-                              brell::InnerRefAttr targetName,
-                              StringAttr instanceName) {
+void HierarchyWriter::addEdge(const InstanceGraph &holder,
+                              const std::string &source,
+                              InstanceRecord *record) {
+  brell::InnerRefAttr targetName = record->getTargetName();
   if (!targetName)
     return;
   StringRef targetDesign = targetName.getModuleRef().getValue();
-  std::string target = getNodeId(targetDesign, targetName.getName().getValue());
+  // A resolved target is named after the design that holds it, in its own
+  // module; one that does not resolve, after the holder's module.
+  InstanceGraphNode *targetNode = getTargetNode(record);
+  const InstanceGraph *targetGraph =
+      targetNode ? designs->getGraphOf(targetNode->getUnit()) : nullptr;
+  std::string target =
+      targetGraph ? getNodeId(*targetGraph, targetDesign, targetName.getName())
+                  : getNodeId(holder, targetDesign, targetName.getName());
   // Every drawn unit has its node by now; a target without one is missing
   // or outside the selection.
   if (!nodes.contains(target))
@@ -345,7 +433,8 @@ void HierarchyWriter::addEdge(const std::string &source,
   auto [it, inserted] =
       edgeIndex.try_emplace(source + '\0' + target, edges.size());
   if (inserted)
-    edges.push_back({source, target, 0, getText(instanceName)});
+    edges.push_back(
+        {source, target, 0, getText(record->getInstanceName())});
   ++edges[it->second].count;
 }
 
@@ -358,21 +447,45 @@ void HierarchyWriter::addExtraNode(const std::string &id, StringRef label,
 
 namespace {
 struct PrintHierarchyPass
-    : public vantric::ostrel::impl::PrintHierarchyBase<PrintHierarchyPass> {
-  using PrintHierarchyBase::PrintHierarchyBase;
+    : public OptionCheckedPass<
+          PrintHierarchyPass,
+          vantric::ostrel::impl::PrintHierarchyBase<PrintHierarchyPass>> {
+  using OptionCheckedPass::OptionCheckedPass;
+
+  LogicalResult verifyOptions(OptionErrorFn report) const {
+    if (rankdir != "TB" && rankdir != "LR")
+      return report("rankdir must be TB or LR, not '" + rankdir + "'");
+    // Left out, `depth` draws every level; given, it must draw one.
+    if (depth.hasValue() && depth <= 0)
+      return report("depth must be at least 1, not " + Twine(depth));
+    return success();
+  }
 
   void runOnOperation() override {
-    std::string error;
-    std::unique_ptr<llvm::ToolOutputFile> file =
-        openOutputFile(outputFile, &error);
-    if (!file) {
-      emitError(getOperation()->getLoc()) << error;
-      return signalPassFailure();
-    }
+    // The graph is written in one piece: instances of the pass on sibling
+    // modules run in parallel, and one graph must not break into another.
+    std::string graph;
+    llvm::raw_string_ostream graphStream(graph);
     PrintHierarchyOptions options{outputFile, root, depth, ports, rankdir};
-    if (failed(HierarchyWriter(file->os(), options).write(getOperation())))
+    if (failed(HierarchyWriter(graphStream, options, getArgument())
+                   .write(getOperation())))
       return signalPassFailure();
-    file->keep();
+    static std::mutex outputMutex;
+    std::lock_guard<std::mutex> lock(outputMutex);
+    // The graph never goes to standard output, where the IR is printed.
+    if (outputFile.empty() || outputFile == "-") {
+      llvm::errs() << graph;
+    } else {
+      std::string error;
+      std::unique_ptr<llvm::ToolOutputFile> file =
+          openOutputFile(outputFile, &error);
+      if (!file) {
+        emitError(UnknownLoc::get(&getContext())) << error;
+        return signalPassFailure();
+      }
+      file->os() << graph;
+      file->keep();
+    }
     markAllAnalysesPreserved();
   }
 };

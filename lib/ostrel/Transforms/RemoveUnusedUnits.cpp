@@ -3,6 +3,8 @@
 #include "ostrel/Analysis/InstanceGraph.h"
 #include "ostrel/Transforms/Passes.h"
 
+#include "PassOptions.h"
+
 #include "llvm/ADT/DenseSet.h"
 
 namespace vantric::ostrel {
@@ -16,8 +18,9 @@ using namespace vantric::ostrel;
 
 namespace {
 struct RemoveUnusedUnitsPass
-    : public vantric::ostrel::impl::RemoveUnusedUnitsBase<
-          RemoveUnusedUnitsPass> {
+    : public OptionCheckedPass<
+          RemoveUnusedUnitsPass,
+          vantric::ostrel::impl::RemoveUnusedUnitsBase<RemoveUnusedUnitsPass>> {
   void runOnOperation() override {
     // Found before anything is erased, so that every unit is judged on the
     // same designs.

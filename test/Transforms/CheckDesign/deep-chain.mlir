@@ -4,7 +4,7 @@
 // RUN: %python %S/Inputs/deep-chain.py 100000 > %t.mlir
 // RUN: not ostrel-opt %t.mlir --ostrel-check -o /dev/null 2>&1 | FileCheck %s --check-prefix=CHECK-PASS
 // RUN: ostrel-opt %t.mlir --ostrel-remove-unused | FileCheck %s --check-prefix=REMOVE
-// RUN: ostrel-opt %t.mlir '--ostrel-print-hierarchy=root=C0 ports=false' -o /dev/null \
+// RUN: ostrel-opt %t.mlir '--ostrel-print-hierarchy=root=C0 ports=false' -o /dev/null 2>&1 \
 // RUN:   | FileCheck %s --check-prefix=DOT
 
 // The cycle is reported once, on the first of its instances, all the way

@@ -1,7 +1,7 @@
 // With `depth` and no `root`, units reached only along a cycle that no start
 // leads into are starts of their own (in text order), so none is lost.
 
-// RUN: ostrel-opt %s --ostrel-print-hierarchy=depth=1 -o /dev/null | FileCheck %s
+// RUN: ostrel-opt %s --ostrel-print-hierarchy=depth=1 -o /dev/null 2>&1 | FileCheck %s
 
 // CHECK:      "top::L1" [label="{class @L1}"];
 // CHECK-NEXT: "top::L2" [label="{class @L2}"];

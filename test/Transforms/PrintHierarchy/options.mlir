@@ -1,20 +1,23 @@
 // The options choose what is drawn: `root` a unit and what is below it,
 // `depth` the levels of instances below the root (or below the units that
 // nothing instantiates, top-level containers included), `ports=false` the
-// units without their ports, `rankdir=LR` a left-to-right layout.
+// units without their ports, `rankdir=LR` a left-to-right layout. The graph
+// goes to standard error. A depth that draws no level is an error (the
+// option left out draws every level), as are an unknown layout and a root
+// that names no unit: one line naming the flag, no output, exit status 1.
 
-// RUN: ostrel-opt %s --ostrel-print-hierarchy=root=Mid -o /dev/null \
+// RUN: ostrel-opt %s --ostrel-print-hierarchy=root=Mid -o /dev/null 2>&1 \
 // RUN:   | FileCheck %s --check-prefix=ROOT
-// RUN: ostrel-opt %s '--ostrel-print-hierarchy=root=@Stage depth=1' -o /dev/null \
+// RUN: ostrel-opt %s '--ostrel-print-hierarchy=root=@Stage depth=1' -o /dev/null 2>&1 \
 // RUN:   | FileCheck %s --check-prefix=ROOT-DEPTH
-// RUN: ostrel-opt %s --ostrel-print-hierarchy=depth=0 -o /dev/null \
-// RUN:   | FileCheck %s --check-prefix=DEPTH0
-// RUN: ostrel-opt %s '--ostrel-print-hierarchy=depth=1 ports=false rankdir=LR' -o /dev/null \
+// RUN: not ostrel-opt %s --ostrel-print-hierarchy=depth=0 2>&1 \
+// RUN:   | FileCheck %s --check-prefix=DEPTH0 --match-full-lines
+// RUN: ostrel-opt %s '--ostrel-print-hierarchy=depth=1 ports=false rankdir=LR' -o /dev/null 2>&1 \
 // RUN:   | FileCheck %s --check-prefix=UNITS
-// RUN: not ostrel-opt %s --ostrel-print-hierarchy=rankdir=BT -o /dev/null 2>&1 \
-// RUN:   | FileCheck %s --check-prefix=RANKDIR
-// RUN: not ostrel-opt %s --ostrel-print-hierarchy=root=Nope -o /dev/null 2>&1 \
-// RUN:   | FileCheck %s --check-prefix=NOROOT
+// RUN: not ostrel-opt %s --ostrel-print-hierarchy=rankdir=BT 2>&1 \
+// RUN:   | FileCheck %s --check-prefix=RANKDIR --match-full-lines
+// RUN: not ostrel-opt %s --ostrel-print-hierarchy=root=Nope 2>&1 \
+// RUN:   | FileCheck %s --check-prefix=NOROOT --match-full-lines
 
 // ROOT:      label="design @top";
 // ROOT-NEXT: "top::Leaf" [label="{class @Leaf|in a : i32\l}"];
@@ -30,11 +33,8 @@
 // ROOT-DEPTH-NEXT: "top::Stage" -> "top::Mid" [label="m"];
 // ROOT-DEPTH-NEXT: }
 
-// DEPTH0:      label="design @top";
-// DEPTH0-NEXT: "top::Core" [label="{container @Core top_level}", style=bold];
-// DEPTH0-NEXT: "top::Spare" [label="{class @Spare}"];
-// DEPTH0-NEXT: }
-// DEPTH0-NEXT: }
+// DEPTH0:      error: --ostrel-print-hierarchy: depth must be at least 1, not 0
+// DEPTH0-EMPTY:
 
 // UNITS:      node [shape=record];
 // UNITS-NEXT: rankdir=LR;
@@ -49,8 +49,10 @@
 // UNITS-NEXT: "top::Core" -> "top::Leaf" [label="l"];
 // UNITS-NEXT: }
 
-// RANKDIR: error: rankdir must be TB or LR, not 'BT'
-// NOROOT: error: no class or container is named @Nope
+// RANKDIR:      error: --ostrel-print-hierarchy: rankdir must be TB or LR, not 'BT'
+// RANKDIR-EMPTY:
+// NOROOT:      error: --ostrel-print-hierarchy: no class or container is named @Nope
+// NOROOT-EMPTY:
 
 ostrel.design @top {
   ostrel.class sym @Leaf {

@@ -1,5 +1,5 @@
 // RUN: ostrel-opt %s --split-input-file --allow-unregistered-dialect \
-// RUN:   --ostrel-print-hierarchy -o /dev/null | FileCheck %s
+// RUN:   --ostrel-print-hierarchy -o /dev/null 2>&1 | FileCheck %s
 
 // Classes and containers are record nodes headed by their declaration; each
 // instance is an edge from the unit holding it, labelled with its name. Two

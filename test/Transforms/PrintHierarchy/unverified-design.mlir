@@ -2,7 +2,7 @@
 // other designs are drawn as usual.
 
 // RUN: ostrel-opt %s --mlir-very-unsafe-disable-verifier-on-parsing --verify-each=false \
-// RUN:   --ostrel-print-hierarchy=output=- -o /dev/null | FileCheck %s
+// RUN:   --ostrel-print-hierarchy=output=- -o /dev/null 2>&1 | FileCheck %s
 
 // CHECK:     digraph "ostrel" {
 // CHECK-NOT: cluster_"
