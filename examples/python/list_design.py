@@ -43,8 +43,12 @@ class MlirStringRef(ctypes.Structure):
         ref.keep_alive = data  # `ref.data` points into these bytes
         return ref
 
+    def __bytes__(self):
+        return ctypes.string_at(self.data, self.length) if self.length else b""
+
     def __str__(self):
-        return ctypes.string_at(self.data, self.length).decode() if self.length else ""
+        # Inner names are any bytes; one that is not UTF-8 still prints.
+        return bytes(self).decode(errors="replace")
 
 
 StringCallback = ctypes.CFUNCTYPE(None, MlirStringRef, ctypes.c_void_p)
@@ -94,9 +98,10 @@ def load(path):
 
 def type_text(lib, type_):
     pieces = []
-    callback = StringCallback(lambda text, _: pieces.append(str(text)))
+    callback = StringCallback(lambda text, _: pieces.append(bytes(text)))
     lib.mlirTypePrint(type_, callback, None)
-    return "".join(pieces)
+    # Decoded as a whole: a piece may end inside a character.
+    return b"".join(pieces).decode(errors="replace")
 
 
 def children(lib, op):

@@ -60,8 +60,8 @@ MLIR_CAPI_EXPORTED MlirOperation ostrelContainerOpCreate(
 /// reference.
 MLIR_CAPI_EXPORTED MlirOperation
 ostrelPortOpCreate(BrellInnerSymbolNamespace names, MlirLocation loc,
-                   MlirBlock block, OstrelDirection direction,
-                   MlirStringRef innerName, MlirType type,
+                   MlirBlock block, MlirStringRef innerName,
+                   OstrelDirection direction, MlirType type,
                    MlirStringRef displayName);
 
 /// `ostrel.wire.input` carrying `type`: results `!ostrel.portref<in type>`

@@ -590,14 +590,13 @@ static void testBuilders(MlirContext ctx) {
   MlirOperation adder =
       ostrelClassOpCreate(names, loc, body, str("Adder"), str("adder"));
   MlirBlock adderBody = ostrelOperationGetBodyBlock(adder);
-  MlirOperation in = ostrelPortOpCreate(names, loc, adderBody,
-                                        OstrelDirectionIn, str("in"), i32,
-                                        str("in"));
+  MlirOperation in = ostrelPortOpCreate(names, loc, adderBody, str("in"),
+                                        OstrelDirectionIn, i32, str("in"));
   // The same inner name in another unit is the same name in the design.
   MlirOperation out =
-      ostrelPortOpCreate(names, loc, adderBody, OstrelDirectionOut,
+      ostrelPortOpCreate(names, loc, adderBody,
                          brellInnerSymbolNamespaceNewName(names, str("in")),
-                         i32, str("in"));
+                         OstrelDirectionOut, i32, str("in"));
   EXPECT(equals(ostrelOperationGetInnerName(out), "in_0"));
   MlirValue inValue =
       result0(ostrelPortReadOpCreate(loc, adderBody, result0(in)));
@@ -643,7 +642,7 @@ static void testBuilders(MlirContext ctx) {
   EXPECT(mlirOperationIsNull(
       ostrelPortWriteOpCreate(loc, coreBody, result0(access), result0(access))));
   EXPECT(mlirOperationIsNull(
-      ostrelPortOpCreate(names, loc, coreBody, (OstrelDirection)7, str("p"),
+      ostrelPortOpCreate(names, loc, coreBody, str("p"), (OstrelDirection)7,
                          i32, str(""))));
   // A class stands only in a design; a method only in a class.
   EXPECT(mlirOperationIsNull(
@@ -794,7 +793,7 @@ static void testBuildersBadInput(MlirContext ctx) {
       ostrelClassOpCreate(names, loc, body, fresh, str(""))));
   MlirBlock unitBody = ostrelOperationGetBodyBlock(unit);
   EXPECT(mlirOperationIsNull(ostrelPortOpCreate(
-      names, loc, unitBody, OstrelDirectionIn, str("p"), noType, str(""))));
+      names, loc, unitBody, str("p"), OstrelDirectionIn, noType, str(""))));
   EXPECT(mlirOperationIsNull(
       ostrelOutputWireOpCreate(names, loc, unitBody, str("o"), noValue,
                                str(""))));

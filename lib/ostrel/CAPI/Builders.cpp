@@ -116,8 +116,8 @@ MlirOperation ostrelContainerOpCreate(BrellInnerSymbolNamespace names,
 
 MlirOperation ostrelPortOpCreate(BrellInnerSymbolNamespace names,
                                  MlirLocation loc, MlirBlock block,
-                                 OstrelDirection direction,
-                                 MlirStringRef innerName, MlirType type,
+                                 MlirStringRef innerName,
+                                 OstrelDirection direction, MlirType type,
                                  MlirStringRef displayName) {
   std::optional<Insertion> at = atEnd(loc, block);
   auto raw = capi::getCEnumValue(direction);
