@@ -62,8 +62,8 @@ TEST_F(BuildersTest, ShortFormsBuildAVerifiedDesign) {
     auto wire = InputWireOp::create(b, loc, "w", i32);
     OutputWireOp::create(b, loc, "o", wire.getOutput());
     count = VarOp::create(b, loc, "count", MemRefType::get({}, i32));
-    twice = MethodOp::create(b, loc, "twice",
-                             b.getFunctionType({i32}, {i32}), {"x"});
+    twice = MethodOp::create(b, loc, "twice", b.getFunctionType({i32}, {i32}),
+                             {"x"});
     b.setInsertionPointToStart(&twice.getBody().front());
     ReturnOp::create(b, loc, twice.getBody().getArguments());
   });
@@ -78,12 +78,11 @@ TEST_F(BuildersTest, ShortFormsBuildAVerifiedDesign) {
             ScopeRefType::get(&context, brell::getInnerRefTo(adder)));
   ContainerInstanceOp::create(builder, loc, "regs", regs);
   auto access = GetPortOp::create(builder, loc, instance.getResult(), in);
-  EXPECT_EQ(access.getType(),
-            PortRefType::get(&context, i32, Direction::In));
+  EXPECT_EQ(access.getType(), PortRefType::get(&context, i32, Direction::In));
   auto var = GetVarOp::create(builder, loc, instance.getResult(), count);
   EXPECT_EQ(var.getType(), count.getType());
-  auto path = PathOp::create(builder, loc,
-                             ArrayRef<UnitInstanceOpInterface>{instance});
+  auto path =
+      PathOp::create(builder, loc, ArrayRef<UnitInstanceOpInterface>{instance});
   EXPECT_EQ(path.getType(), instance.getResult().getType());
 
   builder.setInsertionPointToEnd(&design.getBody().front());
@@ -205,15 +204,14 @@ TEST_F(BuildersTest, VerifierRejectsNamesThatDoNotReadBack) {
       {"instance",
        [&](OpBuilder &b, Location loc) {
          auto target = ClassOp::create(b, loc, "Target", StringAttr());
-         inClass(b, loc, [&](OpBuilder &b) {
-           InstanceOp::create(b, loc, "", target);
-         });
+         inClass(b, loc,
+                 [&](OpBuilder &b) { InstanceOp::create(b, loc, "", target); });
        },
        empty},
       {"container instance",
        [&](OpBuilder &b, Location loc) {
-         auto target = ContainerOp::create(b, loc, "Target", false,
-                                           StringAttr());
+         auto target =
+             ContainerOp::create(b, loc, "Target", false, StringAttr());
          inClass(b, loc, [&](OpBuilder &b) {
            ContainerInstanceOp::create(b, loc, "", target);
          });
@@ -281,8 +279,9 @@ using BuildersDeathTest = BuildersTest;
 TEST_F(BuildersDeathTest, PathOfNoInstancesIsFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // No step, nothing to infer the path's type from.
-  EXPECT_DEATH(PathOp::create(builder, loc, ArrayRef<UnitInstanceOpInterface>()),
-               "Failed to infer result type");
+  EXPECT_DEATH(
+      PathOp::create(builder, loc, ArrayRef<UnitInstanceOpInterface>()),
+      "Failed to infer result type");
 }
 
 } // namespace

@@ -19,7 +19,7 @@ Every builder raises `OstrelError` where the C API returns a null handle
 import ctypes
 
 
-def _handle(name):
+def handle(name):
     """A C API handle: a struct holding one pointer."""
     return type(name, (ctypes.Structure,), {"_fields_": [("ptr", ctypes.c_void_p)]})
 
@@ -27,7 +27,7 @@ def _handle(name):
 (MlirContext, MlirDialectRegistry, MlirModule, MlirOperation, MlirBlock,
  MlirValue, MlirType, MlirLocation, MlirPassManager, MlirOpPassManager,
  BrellInnerSymbolNamespace, OstrelDesignIndex) = (
-    _handle(n) for n in (
+    handle(n) for n in (
         "MlirContext", "MlirDialectRegistry", "MlirModule", "MlirOperation",
         "MlirBlock", "MlirValue", "MlirType", "MlirLocation", "MlirPassManager",
         "MlirOpPassManager", "BrellInnerSymbolNamespace", "OstrelDesignIndex"))

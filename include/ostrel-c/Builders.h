@@ -44,10 +44,9 @@ MLIR_CAPI_EXPORTED MlirBlock ostrelOperationGetBodyBlock(MlirOperation op);
 
 /// `ostrel.class "displayName" sym @innerName` with its body block, in a
 /// design's body; an empty `displayName` is left out.
-MLIR_CAPI_EXPORTED MlirOperation
-ostrelClassOpCreate(BrellInnerSymbolNamespace names, MlirLocation loc,
-                    MlirBlock block, MlirStringRef innerName,
-                    MlirStringRef displayName);
+MLIR_CAPI_EXPORTED MlirOperation ostrelClassOpCreate(
+    BrellInnerSymbolNamespace names, MlirLocation loc, MlirBlock block,
+    MlirStringRef innerName, MlirStringRef displayName);
 
 /// `ostrel.container "displayName" sym @innerName top_level?` with its body
 /// block, in a design's or a class's body.
@@ -58,11 +57,10 @@ MLIR_CAPI_EXPORTED MlirOperation ostrelContainerOpCreate(
 /// `ostrel.port.input` (`OstrelDirectionIn`) or `ostrel.port.output`
 /// (`OstrelDirectionOut`) carrying `type`; its result is the port's
 /// reference.
-MLIR_CAPI_EXPORTED MlirOperation
-ostrelPortOpCreate(BrellInnerSymbolNamespace names, MlirLocation loc,
-                   MlirBlock block, MlirStringRef innerName,
-                   OstrelDirection direction, MlirType type,
-                   MlirStringRef displayName);
+MLIR_CAPI_EXPORTED MlirOperation ostrelPortOpCreate(
+    BrellInnerSymbolNamespace names, MlirLocation loc, MlirBlock block,
+    MlirStringRef innerName, OstrelDirection direction, MlirType type,
+    MlirStringRef displayName);
 
 /// `ostrel.wire.input` carrying `type`: results `!ostrel.portref<in type>`
 /// and the wire's value.
@@ -78,16 +76,15 @@ MLIR_CAPI_EXPORTED MlirOperation ostrelOutputWireOpCreate(
 /// An instance of `unit`: `ostrel.instance` of a class, or
 /// `ostrel.container.instance` of a container; its target is the unit's
 /// reference `<@design::@unit>` and its result the scope reference to it.
-MLIR_CAPI_EXPORTED MlirOperation
-ostrelInstanceOpCreate(BrellInnerSymbolNamespace names, MlirLocation loc,
-                       MlirBlock block, MlirStringRef innerName,
-                       MlirOperation unit);
+MLIR_CAPI_EXPORTED MlirOperation ostrelInstanceOpCreate(
+    BrellInnerSymbolNamespace names, MlirLocation loc, MlirBlock block,
+    MlirStringRef innerName, MlirOperation unit);
 
 /// `ostrel.path` of child steps into `instances` in turn, each typed by its
 /// instance's target; at least one instance.
-MLIR_CAPI_EXPORTED MlirOperation ostrelPathOpCreate(
-    MlirLocation loc, MlirBlock block, intptr_t numInstances,
-    MlirOperation const *instances);
+MLIR_CAPI_EXPORTED MlirOperation
+ostrelPathOpCreate(MlirLocation loc, MlirBlock block, intptr_t numInstances,
+                   MlirOperation const *instances);
 
 /// `ostrel.get_port` of the port or wire `port` through `scope` (a
 /// `!ostrel.scoperef` value): the port's inner name, type and direction.
@@ -124,9 +121,11 @@ MLIR_CAPI_EXPORTED MlirOperation ostrelReturnOpCreate(MlirLocation loc,
 
 /// `ostrel.call` of the `ostrel.method` `method` with `operands`, whose
 /// types must be the method's inputs; the results are the method's.
-MLIR_CAPI_EXPORTED MlirOperation ostrelCallOpCreate(
-    MlirLocation loc, MlirBlock block, MlirOperation method,
-    intptr_t numOperands, MlirValue const *operands);
+MLIR_CAPI_EXPORTED MlirOperation ostrelCallOpCreate(MlirLocation loc,
+                                                    MlirBlock block,
+                                                    MlirOperation method,
+                                                    intptr_t numOperands,
+                                                    MlirValue const *operands);
 
 #ifdef __cplusplus
 }

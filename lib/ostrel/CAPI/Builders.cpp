@@ -74,7 +74,7 @@ MlirOperation ostrelDesignOpCreate(MlirLocation loc, MlirBlock block,
     if (design.getSymName() == unwrap(name))
       return {nullptr};
   return created(DesignOp::create(at->builder, at->loc, unwrap(name),
-                               /*bodyBuilder=*/{}));
+                                  /*bodyBuilder=*/{}));
 }
 
 MlirBlock ostrelOperationGetBodyBlock(MlirOperation op) {
@@ -86,32 +86,48 @@ MlirBlock ostrelOperationGetBodyBlock(MlirOperation op) {
   return wrap(&parent->getRegion(0).front());
 }
 
-MlirOperation ostrelClassOpCreate(BrellInnerSymbolNamespace names,
-                                  MlirLocation loc, MlirBlock block,
-                                  MlirStringRef innerName,
-                                  MlirStringRef displayName) {
+/// The builders of operations that define an inner name: once `block` and
+/// `loc` are there and `isValid()` holds, claims `innerName` and calls
+/// `build(builder, loc, name)`.
+template <typename IsValid, typename Build>
+static MlirOperation
+buildNamed(BrellInnerSymbolNamespace names, MlirLocation loc, MlirBlock block,
+           MlirStringRef innerName, IsValid isValid, Build build) {
   std::optional<Insertion> at = atEnd(loc, block);
-  if (!at || !isBodyOf<DesignOp>(block))
+  if (!at || !isValid())
     return {nullptr};
   std::optional<StringRef> name = claimInnerName(names, block, innerName);
   if (!name)
     return {nullptr};
-  return created(ClassOp::create(at->builder, at->loc, *name,
-                              getDisplayName(at->builder, displayName)));
+  return created(build(at->builder, at->loc, *name));
+}
+
+/// Whether `type` can be carried by a port, a wire or a variable.
+static bool isDataType(Type type) { return type && !isTokenType(type); }
+
+MlirOperation ostrelClassOpCreate(BrellInnerSymbolNamespace names,
+                                  MlirLocation loc, MlirBlock block,
+                                  MlirStringRef innerName,
+                                  MlirStringRef displayName) {
+  return buildNamed(
+      names, loc, block, innerName, [&] { return isBodyOf<DesignOp>(block); },
+      [&](OpBuilder &builder, Location loc, StringRef name) {
+        return ClassOp::create(builder, loc, name,
+                               getDisplayName(builder, displayName));
+      });
 }
 
 MlirOperation ostrelContainerOpCreate(BrellInnerSymbolNamespace names,
                                       MlirLocation loc, MlirBlock block,
                                       MlirStringRef innerName, bool isTopLevel,
                                       MlirStringRef displayName) {
-  std::optional<Insertion> at = atEnd(loc, block);
-  if (!at || !isBodyOf<DesignOp, ClassOp>(block))
-    return {nullptr};
-  std::optional<StringRef> name = claimInnerName(names, block, innerName);
-  if (!name)
-    return {nullptr};
-  return created(ContainerOp::create(at->builder, at->loc, *name, isTopLevel,
-                                  getDisplayName(at->builder, displayName)));
+  return buildNamed(
+      names, loc, block, innerName,
+      [&] { return isBodyOf<DesignOp, ClassOp>(block); },
+      [&](OpBuilder &builder, Location loc, StringRef name) {
+        return ContainerOp::create(builder, loc, name, isTopLevel,
+                                   getDisplayName(builder, displayName));
+      });
 }
 
 MlirOperation ostrelPortOpCreate(BrellInnerSymbolNamespace names,
@@ -119,69 +135,71 @@ MlirOperation ostrelPortOpCreate(BrellInnerSymbolNamespace names,
                                  MlirStringRef innerName,
                                  OstrelDirection direction, MlirType type,
                                  MlirStringRef displayName) {
-  std::optional<Insertion> at = atEnd(loc, block);
   auto raw = capi::getCEnumValue(direction);
-  if (!at || !isBodyOf<ClassOp, ContainerOp>(block) || mlirTypeIsNull(type) ||
-      isTokenType(unwrap(type)) ||
-      (raw != OstrelDirectionIn && raw != OstrelDirectionOut))
-    return {nullptr};
-  std::optional<StringRef> name = claimInnerName(names, block, innerName);
-  if (!name)
-    return {nullptr};
-  StringAttr display = getDisplayName(at->builder, displayName);
-  if (raw == OstrelDirectionIn)
-    return created(InputPortOp::create(at->builder, at->loc, *name, unwrap(type),
-                                    display));
-  return created(OutputPortOp::create(at->builder, at->loc, *name, unwrap(type),
-                                   display));
+  return buildNamed(
+      names, loc, block, innerName,
+      [&] {
+        return isBodyOf<ClassOp, ContainerOp>(block) &&
+               isDataType(unwrap(type)) &&
+               (raw == OstrelDirectionIn || raw == OstrelDirectionOut);
+      },
+      [&](OpBuilder &builder, Location loc, StringRef name) -> Operation * {
+        StringAttr display = getDisplayName(builder, displayName);
+        if (raw == OstrelDirectionIn)
+          return InputPortOp::create(builder, loc, name, unwrap(type), display);
+        return OutputPortOp::create(builder, loc, name, unwrap(type), display);
+      });
 }
 
 MlirOperation ostrelInputWireOpCreate(BrellInnerSymbolNamespace names,
                                       MlirLocation loc, MlirBlock block,
                                       MlirStringRef innerName, MlirType type,
                                       MlirStringRef displayName) {
-  std::optional<Insertion> at = atEnd(loc, block);
-  if (!at || !isBodyOf<ClassOp, ContainerOp>(block) || mlirTypeIsNull(type) ||
-      isTokenType(unwrap(type)))
-    return {nullptr};
-  std::optional<StringRef> name = claimInnerName(names, block, innerName);
-  if (!name)
-    return {nullptr};
-  return created(InputWireOp::create(at->builder, at->loc, *name, unwrap(type),
-                                  getDisplayName(at->builder, displayName)));
+  return buildNamed(
+      names, loc, block, innerName,
+      [&] {
+        return isBodyOf<ClassOp, ContainerOp>(block) &&
+               isDataType(unwrap(type));
+      },
+      [&](OpBuilder &builder, Location loc, StringRef name) {
+        return InputWireOp::create(builder, loc, name, unwrap(type),
+                                   getDisplayName(builder, displayName));
+      });
 }
 
 MlirOperation ostrelOutputWireOpCreate(BrellInnerSymbolNamespace names,
                                        MlirLocation loc, MlirBlock block,
                                        MlirStringRef innerName, MlirValue input,
                                        MlirStringRef displayName) {
-  std::optional<Insertion> at = atEnd(loc, block);
-  if (!at || !isBodyOf<ClassOp, ContainerOp>(block) ||
-      mlirValueIsNull(input) || isTokenType(unwrap(input).getType()))
-    return {nullptr};
-  std::optional<StringRef> name = claimInnerName(names, block, innerName);
-  if (!name)
-    return {nullptr};
-  return created(OutputWireOp::create(at->builder, at->loc, *name, unwrap(input),
-                                   getDisplayName(at->builder, displayName)));
+  return buildNamed(
+      names, loc, block, innerName,
+      [&] {
+        return isBodyOf<ClassOp, ContainerOp>(block) &&
+               !mlirValueIsNull(input) && isDataType(unwrap(input).getType());
+      },
+      [&](OpBuilder &builder, Location loc, StringRef name) {
+        return OutputWireOp::create(builder, loc, name, unwrap(input),
+                                    getDisplayName(builder, displayName));
+      });
 }
 
 MlirOperation ostrelInstanceOpCreate(BrellInnerSymbolNamespace names,
                                      MlirLocation loc, MlirBlock block,
                                      MlirStringRef innerName,
                                      MlirOperation unit) {
-  std::optional<Insertion> at = atEnd(loc, block);
   Operation *target = unwrap(unit);
-  if (!at || !isa_and_nonnull<ClassOp, ContainerOp>(target) ||
-      !brell::getInnerRefTo(target))
-    return {nullptr};
-  std::optional<StringRef> name = claimInnerName(names, block, innerName);
-  if (!name)
-    return {nullptr};
-  if (auto classOp = dyn_cast<ClassOp>(target))
-    return created(InstanceOp::create(at->builder, at->loc, *name, classOp));
-  return created(ContainerInstanceOp::create(at->builder, at->loc, *name,
-                                          cast<ContainerOp>(target)));
+  return buildNamed(
+      names, loc, block, innerName,
+      [&] {
+        return isa_and_nonnull<ClassOp, ContainerOp>(target) &&
+               brell::getInnerRefTo(target);
+      },
+      [&](OpBuilder &builder, Location loc, StringRef name) -> Operation * {
+        if (auto classOp = dyn_cast<ClassOp>(target))
+          return InstanceOp::create(builder, loc, name, classOp);
+        return ContainerInstanceOp::create(builder, loc, name,
+                                           cast<ContainerOp>(target));
+      });
 }
 
 MlirOperation ostrelPathOpCreate(MlirLocation loc, MlirBlock block,
@@ -192,8 +210,8 @@ MlirOperation ostrelPathOpCreate(MlirLocation loc, MlirBlock block,
     return {nullptr};
   SmallVector<UnitInstanceOpInterface> steps;
   for (intptr_t i = 0; i < numInstances; ++i) {
-    auto instance = dyn_cast_or_null<UnitInstanceOpInterface>(
-        unwrap(instances[i]));
+    auto instance =
+        dyn_cast_or_null<UnitInstanceOpInterface>(unwrap(instances[i]));
     if (!instance || !instance.getTargetNameAttr() ||
         !brell::InnerSymbolTable::getInnerSymbol(instance))
       return {nullptr};
@@ -243,21 +261,22 @@ MlirOperation ostrelMethodOpCreate(BrellInnerSymbolNamespace names,
                                    MlirStringRef innerName,
                                    MlirType functionType, intptr_t numArgs,
                                    MlirStringRef const *argNames) {
-  std::optional<Insertion> at = atEnd(loc, block);
   auto type = mlirTypeIsNull(functionType)
                   ? FunctionType()
                   : dyn_cast<FunctionType>(unwrap(functionType));
-  if (!at || !isBodyOf<ClassOp>(block) || !type || numArgs < 0 ||
-      static_cast<size_t>(numArgs) != type.getNumInputs() ||
-      (numArgs > 0 && !argNames))
-    return {nullptr};
-  std::optional<StringRef> name = claimInnerName(names, block, innerName);
-  if (!name)
-    return {nullptr};
-  SmallVector<StringRef> args;
-  for (intptr_t i = 0; i < numArgs; ++i)
-    args.push_back(unwrap(argNames[i]));
-  return created(MethodOp::create(at->builder, at->loc, *name, type, args));
+  return buildNamed(
+      names, loc, block, innerName,
+      [&] {
+        return isBodyOf<ClassOp>(block) && type && numArgs >= 0 &&
+               static_cast<size_t>(numArgs) == type.getNumInputs() &&
+               (numArgs == 0 || argNames);
+      },
+      [&](OpBuilder &builder, Location loc, StringRef name) {
+        SmallVector<StringRef> args;
+        for (intptr_t i = 0; i < numArgs; ++i)
+          args.push_back(unwrap(argNames[i]));
+        return MethodOp::create(builder, loc, name, type, args);
+      });
 }
 
 /// The values of a C array, or nothing when one is null.
@@ -292,9 +311,8 @@ MlirOperation ostrelCallOpCreate(MlirLocation loc, MlirBlock block,
   std::optional<SmallVector<Value>> args = unwrapValues(numOperands, operands);
   if (!at || !callee || !args || !brell::getInnerRefTo(callee))
     return {nullptr};
-  FunctionType type = callee.getFunctionTypeAttr()
-                          ? callee.getFunctionType()
-                          : FunctionType();
+  FunctionType type =
+      callee.getFunctionTypeAttr() ? callee.getFunctionType() : FunctionType();
   if (!type || TypeRange(ValueRange(*args)) != type.getInputs())
     return {nullptr};
   return created(CallOp::create(at->builder, at->loc, callee, *args));

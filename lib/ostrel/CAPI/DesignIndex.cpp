@@ -48,8 +48,7 @@ MlirOperation ostrelDesignIndexLookupUnit(OstrelDesignIndex index,
 MlirOperation ostrelDesignIndexGetInstanceTarget(OstrelDesignIndex index,
                                                  MlirOperation instance) {
   DesignIndex *designIndex = unwrap(index);
-  auto instanceOp =
-      dyn_cast_or_null<UnitInstanceOpInterface>(unwrap(instance));
+  auto instanceOp = dyn_cast_or_null<UnitInstanceOpInterface>(unwrap(instance));
   if (!designIndex || !instanceOp)
     return {nullptr};
   return wrap(instanceOp.getReferencedModule(designIndex->getNamespace()));
