@@ -45,42 +45,38 @@ static void buildHostDesign(ModuleOp module) {
   auto builder = OpBuilder::atBlockEnd(module.getBody());
   Location loc = builder.getUnknownLoc();
 
-  auto design =
-      ostrel::DesignOp::create(builder, loc, builder.getStringAttr("host"));
-  builder.setInsertionPointToStart(&design.getBody().emplaceBlock());
+  // The design with its body block.
+  auto design = ostrel::DesignOp::create(builder, loc, "host", {});
+  builder.setInsertionPointToStart(&design.getBody().front());
   // Inner names are unique in the whole design: a frontend takes each from
   // the design's namespace and keeps what the user wrote as display name.
   brell::InnerSymbolNamespace names(design);
 
-  // This builder creates the class body.
+  // The class with its body block.
   auto adder = ostrel::ClassOp::create(builder, loc, names.newName("Adder"),
                                        builder.getStringAttr("adder"));
   builder.setInsertionPointToStart(&adder.getBody().front());
   // The port's reference type, !ostrel.portref<in i32>, is inferred.
-  auto in = ostrel::InputPortOp::create(
-      builder, loc, brell::InnerSymAttr::get(names.newName("in")),
-      builder.getI32Type(), builder.getStringAttr("in"));
+  auto in = ostrel::InputPortOp::create(builder, loc, names.newName("in"),
+                                        builder.getI32Type(),
+                                        builder.getStringAttr("in"));
 
   builder.setInsertionPointAfter(adder);
-
   auto core = ostrel::ContainerOp::create(builder, loc, names.newName("Core"),
                                           /*isTopLevel=*/true, StringAttr());
   builder.setInsertionPointToStart(&core.getBody().front());
-  auto target = brell::InnerRefAttr::get(design.getSymNameAttr(),
-                                         adder.getInnerSymAttr().getSymName());
-  auto instance = ostrel::InstanceOp::create(
-      builder, loc, brell::InnerSymAttr::get(names.newName("adder")), target);
-
-  // The result type is the scope reference naming the instantiated class.
+  // The target reference, <@host::@Adder>, and the result type come from
+  // the class.
+  auto instance =
+      ostrel::InstanceOp::create(builder, loc, names.newName("adder"), adder);
   auto scope = cast<ostrel::ScopeRefType>(instance.getResult().getType());
   llvm::outs() << "instance result: " << scope
                << " (opaque: " << ostrel::isOpaqueScopeRefType(scope) << ")\n";
 
   // Reaching the port through the instance: name, type and direction come
   // from the port.
-  auto access = ostrel::GetPortOp::create(
-      builder, loc, instance.getResult(),
-      cast<ostrel::PortOpInterface>(in.getOperation()));
+  auto access =
+      ostrel::GetPortOp::create(builder, loc, instance.getResult(), in);
   llvm::outs() << "port access: " << access.getType() << "\n";
 }
 
@@ -100,16 +96,20 @@ static void reportUses(ModuleOp module, StringRef name) {
   }
 }
 
-/// Runs the library's design checks on every design of `module` at once,
-/// through a pipeline parsed from text as a driver would: the passes are
-/// known by name once registered. Findings go to the context's diagnostics
-/// (stderr).
+/// Runs the library's design checks on every design of `module` at once:
+/// through the pass's factory, or through a pipeline parsed from text as a
+/// driver would, once the passes are registered. Findings go to the
+/// context's diagnostics (stderr).
 static LogicalResult checkDesigns(ModuleOp module) {
-  ostrel::registerOstrelPasses();
   PassManager pm(module.getContext());
-  if (failed(parsePassPipeline("builtin.module(ostrel-check)", pm)))
+  pm.addPass(ostrel::createCheckDesign());
+  if (failed(pm.run(module)))
     return failure();
-  return pm.run(module);
+  ostrel::registerOstrelPasses();
+  PassManager parsed(module.getContext());
+  if (failed(parsePassPipeline("builtin.module(ostrel-check)", parsed)))
+    return failure();
+  return parsed.run(module);
 }
 
 int main(int argc, char **argv) {

@@ -12,42 +12,15 @@ prints each unit (class or container) with its ports and instances:
 import ctypes
 import sys
 
+# The handles and strings of the C API, shared with the builder module.
+from ostrel import (MlirBlock, MlirContext, MlirDialectRegistry, MlirModule,
+                    MlirOperation, MlirStringRef, MlirType, MlirValue,
+                    StringCallback, handle)
 
-def handle(name):
-    """A C API handle: a struct holding one pointer."""
-    return type(name, (ctypes.Structure,), {"_fields_": [("ptr", ctypes.c_void_p)]})
-
-
-MlirContext = handle("MlirContext")
-MlirDialectRegistry = handle("MlirDialectRegistry")
-MlirModule = handle("MlirModule")
-MlirOperation = handle("MlirOperation")
 MlirRegion = handle("MlirRegion")
-MlirBlock = handle("MlirBlock")
-MlirValue = handle("MlirValue")
-MlirType = handle("MlirType")
 MlirTypeID = handle("MlirTypeID")
 MlirIdentifier = handle("MlirIdentifier")
 MlirAttribute = handle("MlirAttribute")
-
-
-class MlirStringRef(ctypes.Structure):
-    # Not c_char_p: the pieces MLIR hands to print callbacks are not
-    # NUL-terminated, so only `length` bytes may be read.
-    _fields_ = [("data", ctypes.c_void_p), ("length", ctypes.c_size_t)]
-
-    @staticmethod
-    def of(text):
-        data = text.encode()
-        ref = MlirStringRef(ctypes.cast(data, ctypes.c_void_p), len(data))
-        ref.keep_alive = data  # `ref.data` points into these bytes
-        return ref
-
-    def __str__(self):
-        return ctypes.string_at(self.data, self.length).decode() if self.length else ""
-
-
-StringCallback = ctypes.CFUNCTYPE(None, MlirStringRef, ctypes.c_void_p)
 
 # Each function used, with its result and argument types.
 SIGNATURES = {
@@ -94,9 +67,10 @@ def load(path):
 
 def type_text(lib, type_):
     pieces = []
-    callback = StringCallback(lambda text, _: pieces.append(str(text)))
+    callback = StringCallback(lambda text, _: pieces.append(bytes(text)))
     lib.mlirTypePrint(type_, callback, None)
-    return "".join(pieces)
+    # Decoded as a whole: a piece may end inside a character.
+    return b"".join(pieces).decode(errors="replace")
 
 
 def children(lib, op):

@@ -45,7 +45,7 @@ def InnerSymbolOpInterface : OpInterface<"InnerSymbolOpInterface"> {
       }]>,
     InterfaceMethod<"A reference to field 0 from the enclosing inner-symbol table.",
       "::vantric::brell::InnerRefAttr", "getInnerRef", (ins), [{}], [{
-        return ::vantric::brell::detail::getInnerRefTo(this->getOperation());
+        return ::vantric::brell::getInnerRefTo(this->getOperation());
       }]>,
     InterfaceMethod<"The `inner_sym` attribute, or null.",
       "::vantric::brell::InnerSymAttr", "getInnerSymAttr", (ins), [{}], [{

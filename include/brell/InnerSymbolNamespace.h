@@ -24,7 +24,9 @@ namespace vantric::brell {
 /// The rule, which stays as it is: `newName(base)` returns `base` itself when
 /// it is free, and otherwise `base_N` for the smallest N, counting up from 0
 /// and from the last N given for that base, whose name is free. So
-/// `newName("clk")` gives `clk`, then `clk_0`, `clk_1`, ... Every name
+/// `newName("clk")` gives `clk`, then `clk_0`, `clk_1`, ... An empty base,
+/// which no inner symbol may have, is read as `sym`: `newName("")` gives
+/// `sym`, then `sym_0`, ... Every name
 /// returned counts as taken from then on. Building the namespace walks the
 /// table once; each name then costs a constant amortised time (one hash
 /// lookup per candidate, and each base's counter only moves forward).
@@ -42,8 +44,8 @@ public:
   /// InnerSymbolTable trait, such as a design), on every field.
   explicit InnerSymbolNamespace(mlir::Operation *tableOp);
 
-  /// A name not defined yet, made from `base` by the rule above; it is
-  /// marked as taken.
+  /// A name not defined yet, made from `base` by the rule above (never
+  /// empty); it is marked as taken.
   mlir::StringAttr newName(llvm::StringRef base);
 
   /// Marks `name` as taken; returns false if it was already.

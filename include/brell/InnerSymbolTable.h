@@ -199,10 +199,18 @@ mlir::LogicalResult verifyInnerSymOp(InnerSymbolOpInterface op);
 /// No operation of these dialects has one, so this succeeds for all others.
 mlir::LogicalResult verifyPortInnerSymsIfPortList(mlir::Operation *op);
 
-namespace detail {
 /// `<@table::@name>` for the field-0 symbol of `op`, where the table is the
-/// nearest enclosing InnerSymbolTable operation; null without one.
+/// nearest enclosing InnerSymbolTable operation; null without one, or when
+/// either name is missing or empty. This is the reference an instance, a call
+/// or a scope reference type uses to name `op`.
 InnerRefAttr getInnerRefTo(mlir::Operation *op);
+
+namespace detail {
+/// The former spelling of `brell::getInnerRefTo`.
+[[deprecated("use vantric::brell::getInnerRefTo")]] inline InnerRefAttr
+getInnerRefTo(mlir::Operation *op) {
+  return brell::getInnerRefTo(op);
+}
 
 /// The region verifier of the InnerSymbolTable trait.
 mlir::LogicalResult verifyInnerSymbolTableTrait(mlir::Operation *op);

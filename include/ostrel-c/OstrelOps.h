@@ -41,8 +41,10 @@ MLIR_CAPI_EXPORTED MlirOperation ostrelDesignOpLookupUnit(MlirOperation design,
                                                           MlirStringRef name);
 
 /// The unit an `ostrel.instance` or `ostrel.container.instance` places,
-/// resolved through the module holding its design: a class for an
-/// instance, a container for a container instance.
+/// resolved through the nearest enclosing module, as the verifier resolves
+/// it: a class for an instance, a container for a container instance. Each
+/// call builds the target design's table afresh; a binding resolving many
+/// instances asks an `OstrelDesignIndex` (ostrel-c/DesignIndex.h).
 MLIR_CAPI_EXPORTED MlirOperation ostrelInstanceOpGetTarget(MlirOperation op);
 
 #ifdef __cplusplus

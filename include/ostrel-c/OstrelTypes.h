@@ -66,7 +66,8 @@ MLIR_CAPI_EXPORTED MlirTypeID ostrelScopeRefTypeGetTypeID(void);
 MLIR_CAPI_EXPORTED MlirType ostrelScopeRefTypeGetOpaque(MlirContext ctx);
 
 /// `!ostrel.scoperef<@design::@scope>` for an inner reference made with
-/// `brellInnerRefAttrGet`; a null attribute gives the opaque type.
+/// `brellInnerRefAttrGet` in `ctx`; a null attribute gives the opaque type,
+/// a reference from another context a null type.
 MLIR_CAPI_EXPORTED MlirType ostrelScopeRefTypeGet(MlirContext ctx,
                                                   MlirAttribute scopeRef);
 

@@ -18,7 +18,10 @@ InnerSymbolNamespace::InnerSymbolNamespace(Operation *tableOp)
 }
 
 StringAttr InnerSymbolNamespace::newName(StringRef base) {
-  assert(!base.empty() && "an inner name is never empty");
+  // An inner symbol cannot have an empty name: such a name would not read
+  // back once printed.
+  if (base.empty())
+    base = "sym";
   auto name = StringAttr::get(context, base);
   if (names.insert(name).second)
     return name;

@@ -322,6 +322,11 @@ LogicalResult vantric::brell::verifyInnerSymOp(InnerSymbolOpInterface op) {
   InnerSymAttr sym = op.getInnerSymAttr();
   if (!sym)
     return success();
+  // The parser and the bytecode reader reject an empty name, so one built in
+  // memory would print a form that does not read back.
+  for (InnerSymPropertiesAttr prop : sym.getProps())
+    if (!prop.getName() || prop.getName().getValue().empty())
+      return op->emitOpError("inner symbol cannot have an empty name");
   // A plain symbol, one name on field 0, passes the field checks.
   if (!sym.getPlainSymName() && failed(verifyInnerSymFields(op, sym)))
     return failure();
@@ -337,7 +342,7 @@ LogicalResult vantric::brell::verifyPortInnerSymsIfPortList(Operation *) {
   return success();
 }
 
-InnerRefAttr vantric::brell::detail::getInnerRefTo(Operation *op) {
+InnerRefAttr vantric::brell::getInnerRefTo(Operation *op) {
   Operation *tableOp =
       op->getParentWithTrait<vantric::brell::OpTrait::InnerSymbolTable>();
   if (!tableOp)

@@ -3,8 +3,9 @@
 // Loads the dialects through their handles, builds the types and attributes
 // (also in a context that only has the dialects registered), follows inner
 // references and instances through a design, feeds every kind of entry point
-// a handle it cannot use, parses and verifies a design file, and reports a
-// verification error through a diagnostic handler.
+// a handle it cannot use, parses and verifies a design file, reports a
+// verification error through a diagnostic handler, builds a design with the
+// builders, asks a design index about it and runs passes on it by name.
 //
 //===----------------------------------------------------------------------===//
 
@@ -12,10 +13,14 @@
 // RUN:   | FileCheck %s
 
 #include "brell-c/BrellAttributes.h"
+#include "brell-c/InnerSymbolNamespace.h"
+#include "ostrel-c/Builders.h"
+#include "ostrel-c/DesignIndex.h"
 #include "ostrel-c/Dialects.h"
 #include "ostrel-c/OstrelAttributes.h"
 #include "ostrel-c/OstrelOps.h"
 #include "ostrel-c/OstrelTypes.h"
+#include "ostrel-c/Passes.h"
 #include "ostrel-c/SiblingTypes.h"
 
 #include "mlir-c/BuiltinAttributes.h"
@@ -26,6 +31,7 @@
 #include "mlir-c/Dialect/MemRef.h"
 #include "mlir-c/IR.h"
 #include "mlir-c/Interfaces.h"
+#include "mlir-c/Pass.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -516,6 +522,302 @@ static void testVerificationError(MlirContext ctx) {
   mlirContextDetachDiagnosticHandler(ctx, id);
 }
 
+static const char *funcDesign =
+    "ostrel.design @top {\n"
+    "  ostrel.class sym @A {}\n"
+    "}\n"
+    "func.func @f() {\n"
+    "  %a = ostrel.instance @a, <@top::@A>\n"
+    "  return\n"
+    "}\n";
+
+// An instance outside every design resolves as the verifier resolves it,
+// through the module; a design index finds it without building tables again.
+// CHECK-LABEL: instance in a function
+static void testInstanceInFunction(MlirContext ctx) {
+  printf("instance in a function\n");
+  MlirModule module = mlirModuleCreateParse(ctx, str(funcDesign));
+  EXPECT(!mlirModuleIsNull(module));
+  MlirOperation design = firstChild(mlirModuleGetOperation(module));
+  MlirOperation classA = firstChild(design);
+  MlirOperation func = mlirOperationGetNextInBlock(design);
+  MlirOperation instance = firstChild(func);
+  EXPECT(mlirOperationEqual(ostrelInstanceOpGetTarget(instance), classA));
+  OstrelDesignIndex index = ostrelDesignIndexCreate(design);
+  EXPECT(!ostrelDesignIndexIsNull(index));
+  EXPECT(mlirOperationEqual(ostrelDesignIndexGetInstanceTarget(index, instance),
+                            classA));
+  ostrelDesignIndexDestroy(index);
+  mlirModuleDestroy(module);
+}
+
+// A scope reference type holds only an inner reference of its own context.
+// CHECK-LABEL: scope reference from another context
+static void testScopeRefOtherContext(MlirContext ctx) {
+  printf("scope reference from another context\n");
+  MlirContext other = mlirContextCreate();
+  MlirAttribute foreign =
+      brellInnerRefAttrGet(other, str("top"), str("Adder"));
+  EXPECT(!mlirAttributeIsNull(foreign));
+  EXPECT(mlirTypeIsNull(ostrelScopeRefTypeGet(ctx, foreign)));
+  EXPECT(!mlirTypeIsNull(ostrelScopeRefTypeGet(other, foreign)));
+  mlirContextDestroy(other);
+}
+
+/// The first result of `op`.
+static MlirValue result0(MlirOperation op) {
+  return mlirOperationGetResult(op, 0);
+}
+
+// A two-level design built with the builders, checked and printed.
+// CHECK-LABEL: builders
+static void testBuilders(MlirContext ctx) {
+  printf("builders\n");
+  MlirLocation loc = mlirLocationUnknownGet(ctx);
+  MlirModule module = mlirModuleCreateEmpty(loc);
+  MlirBlock top = mlirModuleGetBody(module);
+  MlirType i32 = mlirIntegerTypeGet(ctx, 32);
+
+  MlirOperation design = ostrelDesignOpCreate(loc, top, str("top"));
+  EXPECT(!mlirOperationIsNull(design));
+  // A second design of one name, or a nameless one, is not made.
+  EXPECT(mlirOperationIsNull(ostrelDesignOpCreate(loc, top, str("top"))));
+  EXPECT(mlirOperationIsNull(ostrelDesignOpCreate(loc, top, str(""))));
+  BrellInnerSymbolNamespace names = brellInnerSymbolNamespaceCreate(design);
+  EXPECT(!brellInnerSymbolNamespaceIsNull(names));
+  MlirBlock body = ostrelOperationGetBodyBlock(design);
+
+  MlirOperation adder =
+      ostrelClassOpCreate(names, loc, body, str("Adder"), str("adder"));
+  MlirBlock adderBody = ostrelOperationGetBodyBlock(adder);
+  MlirOperation in = ostrelPortOpCreate(names, loc, adderBody, str("in"),
+                                        OstrelDirectionIn, i32, str("in"));
+  // The same inner name in another unit is the same name in the design.
+  MlirOperation out =
+      ostrelPortOpCreate(names, loc, adderBody,
+                         brellInnerSymbolNamespaceNewName(names, str("in")),
+                         OstrelDirectionOut, i32, str("in"));
+  EXPECT(equals(ostrelOperationGetInnerName(out), "in_0"));
+  MlirValue inValue =
+      result0(ostrelPortReadOpCreate(loc, adderBody, result0(in)));
+  EXPECT(!mlirOperationIsNull(
+      ostrelPortWriteOpCreate(loc, adderBody, result0(out), inValue)));
+  MlirType fnType = mlirFunctionTypeGet(ctx, 1, &i32, 1, &i32);
+  MlirStringRef argName = str("x");
+  MlirOperation twice = ostrelMethodOpCreate(names, loc, adderBody,
+                                             str("twice"), fnType, 1, &argName);
+  MlirBlock twiceBody = ostrelOperationGetBodyBlock(twice);
+  MlirValue x = mlirBlockGetArgument(twiceBody, 0);
+  EXPECT(!mlirOperationIsNull(ostrelReturnOpCreate(loc, twiceBody, 1, &x)));
+
+  MlirOperation core = ostrelContainerOpCreate(names, loc, body, str("Core"),
+                                               true, str(""));
+  MlirBlock coreBody = ostrelOperationGetBodyBlock(core);
+  MlirOperation instance =
+      ostrelInstanceOpCreate(names, loc, coreBody, str("adder"), adder);
+  MlirOperation access =
+      ostrelGetPortOpCreate(loc, coreBody, result0(instance), in);
+  MlirOperation path = ostrelPathOpCreate(loc, coreBody, 1, &instance);
+  EXPECT(!mlirOperationIsNull(path));
+  MlirOperation wire =
+      ostrelInputWireOpCreate(names, loc, coreBody, str("w"), i32, str(""));
+  MlirValue wireValue = mlirOperationGetResult(wire, 1);
+  EXPECT(!mlirOperationIsNull(
+      ostrelPortWriteOpCreate(loc, coreBody, result0(access), wireValue)));
+  EXPECT(!mlirOperationIsNull(ostrelOutputWireOpCreate(
+      names, loc, coreBody, str("o"), wireValue, str(""))));
+
+  // Names already in the design, empty names and values of the wrong type
+  // make nothing.
+  intptr_t before = 0;
+  for (MlirOperation op = mlirBlockGetFirstOperation(coreBody);
+       !mlirOperationIsNull(op); op = mlirOperationGetNextInBlock(op))
+    ++before;
+  EXPECT(mlirOperationIsNull(
+      ostrelInstanceOpCreate(names, loc, coreBody, str("in"), adder)));
+  EXPECT(mlirOperationIsNull(
+      ostrelInputWireOpCreate(names, loc, coreBody, str(""), i32, str(""))));
+  EXPECT(mlirOperationIsNull(ostrelClassOpCreate(names, loc, body,
+                                                 str("Adder"), str(""))));
+  EXPECT(mlirOperationIsNull(
+      ostrelPortWriteOpCreate(loc, coreBody, result0(access), result0(access))));
+  EXPECT(mlirOperationIsNull(
+      ostrelPortOpCreate(names, loc, coreBody, str("p"), (OstrelDirection)7,
+                         i32, str(""))));
+  // A class stands only in a design; a method only in a class.
+  EXPECT(mlirOperationIsNull(
+      ostrelClassOpCreate(names, loc, coreBody, str("C"), str(""))));
+  EXPECT(mlirOperationIsNull(ostrelMethodOpCreate(
+      names, loc, coreBody, str("m"), fnType, 1, &argName)));
+  intptr_t after = 0;
+  for (MlirOperation op = mlirBlockGetFirstOperation(coreBody);
+       !mlirOperationIsNull(op); op = mlirOperationGetNextInBlock(op))
+    ++after;
+  EXPECT(before == after);
+  // Rejected names stay free for a later definition.
+  EXPECT(!brellInnerSymbolNamespaceContains(names, str("p")));
+  EXPECT(!brellInnerSymbolNamespaceContains(names, str("C")));
+
+  // A call of a method takes its result types from the signature.
+  MlirOperation user =
+      ostrelClassOpCreate(names, loc, body, str("User"), str(""));
+  MlirBlock userBody = ostrelOperationGetBodyBlock(user);
+  MlirOperation run =
+      ostrelMethodOpCreate(names, loc, userBody, str("run"), fnType, 1,
+                           &argName);
+  MlirBlock runBody = ostrelOperationGetBodyBlock(run);
+  MlirValue arg = mlirBlockGetArgument(runBody, 0);
+  MlirOperation call = ostrelCallOpCreate(loc, runBody, twice, 1, &arg);
+  EXPECT(mlirOperationGetNumResults(call) == 1);
+  MlirValue callResult = result0(call);
+  ostrelReturnOpCreate(loc, runBody, 1, &callResult);
+  // Operands that do not match the signature make no call.
+  EXPECT(mlirOperationIsNull(ostrelCallOpCreate(loc, runBody, twice, 0, NULL)));
+  brellInnerSymbolNamespaceDestroy(names);
+
+  MlirOperation moduleOp = mlirModuleGetOperation(module);
+  printf("verified: %d\n", (int)mlirOperationVerify(moduleOp));
+  // CHECK-NEXT: verified: 1
+  mlirOperationPrint(moduleOp, printToStdout, NULL);
+  printf("\n");
+  // CHECK-NEXT: module {
+  // CHECK-NEXT:   ostrel.design @top {
+  // CHECK-NEXT:     ostrel.class "adder" sym @Adder {
+  // CHECK-NEXT:       %in = ostrel.port.input "in" sym @in : i32
+  // CHECK-NEXT:       %in_0 = ostrel.port.output "in" sym @in_0 : i32
+  // CHECK-NEXT:       %in.val = ostrel.port.read %in : !ostrel.portref<in i32>
+  // CHECK-NEXT:       ostrel.port.write %in_0, %in.val : !ostrel.portref<out i32>
+  // CHECK-NEXT:       ostrel.method @twice(%x: i32)  -> i32 {
+  // CHECK-NEXT:         ostrel.return %x : i32
+  // CHECK-NEXT:       }
+  // CHECK-NEXT:     }
+  // CHECK-NEXT:     ostrel.container sym @Core top_level {
+  // CHECK-NEXT:       %adder = ostrel.instance @adder, <@top::@Adder>
+  // clang-format off
+  // CHECK-NEXT:       %adder.in.ref = ostrel.get_port %adder, @in : !ostrel.scoperef<@top::@Adder> -> !ostrel.portref<in i32>
+  // CHECK-NEXT:       %adder_0 = ostrel.path [#ostrel.step<child, @adder : !ostrel.scoperef<@top::@Adder>> : !ostrel.scoperef<@top::@Adder>]
+  // clang-format on
+  // CHECK-NEXT:       %w, %w.out = ostrel.wire.input @w : i32
+  // CHECK-NEXT:       ostrel.port.write %adder.in.ref, %w.out : !ostrel.portref<in i32>
+  // CHECK-NEXT:       %o = ostrel.wire.output @o, %w.out : i32
+  // CHECK-NEXT:     }
+  // CHECK-NEXT:     ostrel.class sym @User {
+  // CHECK-NEXT:       ostrel.method @run(%x: i32)  -> i32 {
+  // CHECK-NEXT:         %0 = ostrel.call <@top::@twice>(%x) : (i32) -> i32
+  // CHECK-NEXT:         ostrel.return %0 : i32
+  // CHECK-NEXT:       }
+  // CHECK-NEXT:     }
+  // CHECK-NEXT:   }
+  // CHECK-NEXT: }
+  // CHECK-EMPTY:
+
+  // The index answers by name and counts uses.
+  OstrelDesignIndex index = ostrelDesignIndexCreate(design);
+  EXPECT(mlirOperationEqual(ostrelDesignIndexLookupUnit(index, str("Adder")),
+                            adder));
+  EXPECT(mlirOperationIsNull(ostrelDesignIndexLookupUnit(index, str("in"))));
+  EXPECT(mlirOperationEqual(ostrelDesignIndexLookup(index, str("in")), in));
+  EXPECT(mlirOperationEqual(ostrelDesignIndexGetInstanceTarget(index, instance),
+                            adder));
+  EXPECT(ostrelDesignIndexGetNumInstancesOf(index, adder) == 1);
+  EXPECT(ostrelDesignIndexGetNumPortAccesses(index, in) == 1);
+  EXPECT(mlirOperationEqual(ostrelDesignIndexGetDesign(index), design));
+  ostrelDesignIndexDestroy(index);
+
+  // Passes run by name once registered.
+  ostrelRegisterAllPasses();
+  ostrelRegisterAllPasses();
+  MlirPassManager pm = mlirPassManagerCreate(ctx);
+  MlirLogicalResult parsed = mlirParsePassPipeline(
+      mlirPassManagerGetAsOpPassManager(pm),
+      str("builtin.module(ostrel-check,canonicalize)"), printToStdout, NULL);
+  printf("pipeline parsed: %d\n", (int)mlirLogicalResultIsSuccess(parsed));
+  // CHECK-NEXT: pipeline parsed: 1
+  MlirLogicalResult ran = mlirPassManagerRunOnOp(pm, moduleOp);
+  printf("pipeline ran: %d\n", (int)mlirLogicalResultIsSuccess(ran));
+  // CHECK-NEXT: pipeline ran: 1
+  mlirPassManagerDestroy(pm);
+  mlirModuleDestroy(module);
+}
+
+// Builders, the namespace and the index given what they cannot use.
+// CHECK-LABEL: builders given bad input
+static void testBuildersBadInput(MlirContext ctx) {
+  printf("builders given bad input\n");
+  MlirOperation noOp = {NULL};
+  MlirBlock noBlock = {NULL};
+  MlirLocation noLoc = {NULL};
+  MlirValue noValue = {NULL};
+  MlirType noType = {NULL};
+  BrellInnerSymbolNamespace noNames = {NULL};
+  OstrelDesignIndex noIndex = {NULL};
+  MlirLocation loc = mlirLocationUnknownGet(ctx);
+  MlirModule module = mlirModuleCreateEmpty(loc);
+  MlirBlock top = mlirModuleGetBody(module);
+
+  EXPECT(brellInnerSymbolNamespaceIsNull(brellInnerSymbolNamespaceCreate(noOp)));
+  EXPECT(brellInnerSymbolNamespaceIsNull(
+      brellInnerSymbolNamespaceCreate(mlirModuleGetOperation(module))));
+  EXPECT(brellInnerSymbolNamespaceNewName(noNames, str("a")).length == 0);
+  EXPECT(!brellInnerSymbolNamespaceClaim(noNames, str("a")));
+  EXPECT(!brellInnerSymbolNamespaceContains(noNames, str("a")));
+  EXPECT(mlirOperationIsNull(brellInnerSymbolNamespaceGetTableOp(noNames)));
+  brellInnerSymbolNamespaceDestroy(noNames);
+
+  EXPECT(ostrelDesignIndexIsNull(ostrelDesignIndexCreate(noOp)));
+  EXPECT(mlirOperationIsNull(ostrelDesignIndexLookup(noIndex, str("a"))));
+  EXPECT(mlirOperationIsNull(ostrelDesignIndexLookupUnit(noIndex, str("a"))));
+  EXPECT(mlirOperationIsNull(ostrelDesignIndexGetInstanceTarget(noIndex, noOp)));
+  EXPECT(mlirOperationIsNull(ostrelDesignIndexGetDesign(noIndex)));
+  EXPECT(ostrelDesignIndexGetNumInstancesOf(noIndex, noOp) == 0);
+  EXPECT(ostrelDesignIndexGetNumPortAccesses(noIndex, noOp) == 0);
+  ostrelDesignIndexDestroy(noIndex);
+
+  EXPECT(mlirOperationIsNull(ostrelDesignOpCreate(noLoc, top, str("d"))));
+  EXPECT(mlirOperationIsNull(ostrelDesignOpCreate(loc, noBlock, str("d"))));
+  MlirOperation design = ostrelDesignOpCreate(loc, top, str("d"));
+  MlirOperation other = ostrelDesignOpCreate(loc, top, str("e"));
+  BrellInnerSymbolNamespace names = brellInnerSymbolNamespaceCreate(design);
+  // "sym" for an empty base, reserved for one definition.
+  MlirStringRef fresh = brellInnerSymbolNamespaceNewName(names, str(""));
+  EXPECT(equals(fresh, "sym"));
+  MlirBlock body = ostrelOperationGetBodyBlock(design);
+  // Another design's namespace, or none, names nothing here.
+  EXPECT(mlirOperationIsNull(ostrelClassOpCreate(
+      names, loc, ostrelOperationGetBodyBlock(other), str("A"), str(""))));
+  EXPECT(mlirOperationIsNull(
+      ostrelClassOpCreate(noNames, loc, body, str("A"), str(""))));
+  MlirOperation unit = ostrelClassOpCreate(names, loc, body, fresh, str(""));
+  EXPECT(!mlirOperationIsNull(unit));
+  EXPECT(mlirOperationIsNull(
+      ostrelClassOpCreate(names, loc, body, fresh, str(""))));
+  MlirBlock unitBody = ostrelOperationGetBodyBlock(unit);
+  EXPECT(mlirOperationIsNull(ostrelPortOpCreate(
+      names, loc, unitBody, str("p"), OstrelDirectionIn, noType, str(""))));
+  EXPECT(mlirOperationIsNull(
+      ostrelOutputWireOpCreate(names, loc, unitBody, str("o"), noValue,
+                               str(""))));
+  EXPECT(mlirOperationIsNull(
+      ostrelInstanceOpCreate(names, loc, unitBody, str("i"), design)));
+  EXPECT(mlirOperationIsNull(ostrelPathOpCreate(loc, unitBody, 0, NULL)));
+  EXPECT(mlirOperationIsNull(ostrelPathOpCreate(loc, unitBody, 1, &unit)));
+  EXPECT(mlirOperationIsNull(ostrelGetPortOpCreate(loc, unitBody, noValue, unit)));
+  EXPECT(mlirOperationIsNull(ostrelPortReadOpCreate(loc, unitBody, noValue)));
+  EXPECT(mlirOperationIsNull(
+      ostrelPortWriteOpCreate(loc, unitBody, noValue, noValue)));
+  EXPECT(mlirOperationIsNull(ostrelMethodOpCreate(
+      names, loc, unitBody, str("m"), mlirIntegerTypeGet(ctx, 1), 0, NULL)));
+  EXPECT(mlirOperationIsNull(ostrelReturnOpCreate(loc, unitBody, 0, NULL)));
+  EXPECT(mlirOperationIsNull(ostrelCallOpCreate(loc, unitBody, unit, 0, NULL)));
+  EXPECT(mlirBlockIsNull(ostrelOperationGetBodyBlock(noOp)));
+  EXPECT(mlirBlockIsNull(
+      ostrelOperationGetBodyBlock(mlirModuleGetOperation(module))));
+  // Only the class was made.
+  EXPECT(mlirOperationIsNull(mlirBlockGetFirstOperation(unitBody)));
+  brellInnerSymbolNamespaceDestroy(names);
+  mlirModuleDestroy(module);
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: %s <design.mlir>\n", argv[0]);
@@ -542,6 +844,10 @@ int main(int argc, char **argv) {
   testBadInput(ctx);
   int status = testExample(ctx, argv[1]);
   testVerificationError(ctx);
+  testInstanceInFunction(ctx);
+  testScopeRefOtherContext(ctx);
+  testBuilders(ctx);
+  testBuildersBadInput(ctx);
   mlirContextDestroy(ctx);
   return status;
 }

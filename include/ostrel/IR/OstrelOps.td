@@ -92,6 +92,13 @@ def DesignOp : Ostrel_Op<"design", [
   let arguments = (ins SymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$body);
   let hasCustomAssemblyFormat = 1;
+  // Besides the generated builders, which leave the body region empty: one
+  // that creates the body block and, when `bodyBuilder` is given, calls it
+  // with the builder at the start of the block.
+  let builders = [
+    OpBuilder<(ins "::llvm::StringRef":$symName,
+                   "::llvm::function_ref<void(::mlir::OpBuilder &)>":$bodyBuilder)>
+  ];
   let extraClassDeclaration = DeclarationKind<"design">.decl;
   let hasVerifier = 1;
 }
@@ -194,6 +201,18 @@ class Ostrel_InstanceOpBase<string mnemonic, string targetOp,
             ::vantric::ostrel::ScopeRefType::get($_builder.getContext(),
                                                  targetName),
             innerSym, targetName);
+    }]>,
+    OpBuilder<(ins "::llvm::StringRef":$innerSym,
+                   "::vantric::brell::InnerRefAttr":$targetName), [{
+      build($_builder, $_state,
+            ::vantric::brell::InnerSymAttr::get($_builder.getStringAttr(innerSym)),
+            targetName);
+    }]>,
+    // An instance of `target`, which must stand in a design: the target
+    // reference is the unit's, `<@design::@unit>`.
+    OpBuilder<(ins "::llvm::StringRef":$innerSym, targetOp:$target), [{
+      build($_builder, $_state, innerSym,
+            ::vantric::brell::getInnerRefTo(target.getOperation()));
     }]>
   ];
   let extraClassDeclaration = DeclarationKind<kind>.decl # [{
@@ -261,6 +280,14 @@ def PathOp : Ostrel_Op<"path", [
   let results = (outs Ostrel_ScopeRefType:$result);
   let hasCustomAssemblyFormat = 1;
   let hasCanonicalizeMethod = 1;
+  // Besides the generated builders: the path of child steps into each of
+  // `instances` in turn (the first stands in the unit the path stands in,
+  // each next one in the target of the one before), each step typed by its
+  // instance's target. `instances` must not be empty.
+  let builders = [
+    OpBuilder<(ins
+      "::llvm::ArrayRef<::vantric::ostrel::UnitInstanceOpInterface>":$instances)>
+  ];
 }
 
 def GetPortOp : Ostrel_Op<"get_port", [
@@ -328,6 +355,14 @@ class Ostrel_PortDeclOp<string mnemonic, string direction, string kind,
   let results = (outs Ostrel_PortRefType:$port);
   let hasCustomAssemblyFormat = 1;
   let hasVerifier = 1;
+  let builders = [
+    OpBuilder<(ins "::llvm::StringRef":$innerSym, "::mlir::Type":$type,
+                   CArg<"::mlir::StringAttr", "{}">:$name), [{
+      build($_builder, $_state,
+            ::vantric::brell::InnerSymAttr::get($_builder.getStringAttr(innerSym)),
+            type, name);
+    }]>
+  ];
   let extraClassDeclaration = DeclarationKind<kind>.decl # [{
     /// The fixed direction of the port's reference.
     static ::vantric::ostrel::Direction getPortDirection() {
@@ -409,6 +444,10 @@ def InputWireOp : Ostrel_WireOp<"wire.input", "In", "input wire", [
             ::vantric::ostrel::PortRefType::get($_builder.getContext(), type,
                                                 getPortDirection()),
             type, ::vantric::brell::InnerSymAttr::get(symName), name);
+    }]>,
+    OpBuilder<(ins "::llvm::StringRef":$innerSym, "::mlir::Type":$type,
+                   CArg<"::mlir::StringAttr", "{}">:$name), [{
+      build($_builder, $_state, $_builder.getStringAttr(innerSym), type, name);
     }]>
   ];
 }
@@ -430,6 +469,14 @@ def OutputWireOp : Ostrel_WireOp<"wire.output", "Out", "output wire", [
   let arguments = (ins InnerSymProp:$inner_sym, Ostrel_DataType:$input,
                        OptionalAttr<StrAttr>:$name);
   let results = (outs Ostrel_PortRefType:$port);
+  let builders = [
+    OpBuilder<(ins "::llvm::StringRef":$innerSym, "::mlir::Value":$input,
+                   CArg<"::mlir::StringAttr", "{}">:$name), [{
+      build($_builder, $_state,
+            ::vantric::brell::InnerSymAttr::get($_builder.getStringAttr(innerSym)),
+            input, name);
+    }]>
+  ];
 }
 
 //===----------------------------------------------------------------------===//
@@ -492,6 +539,14 @@ def VarOp : Ostrel_Op<"var", [InnerSymbolOpInterface, DeclarationOpInterface]> {
   let arguments = (ins InnerSymProp:$inner_sym,
                        TypeAttrBase<"::mlir::MemRefType", "any memref type">:$type);
   let hasCustomAssemblyFormat = 1;
+  let builders = [
+    OpBuilder<(ins "::llvm::StringRef":$innerSym,
+                   "::mlir::MemRefType":$type), [{
+      build($_builder, $_state,
+            ::vantric::brell::InnerSymAttr::get($_builder.getStringAttr(innerSym)),
+            ::mlir::TypeAttr::get(type));
+    }]>
+  ];
   let extraClassDeclaration = DeclarationKind<"variable">.decl;
 }
 
@@ -513,6 +568,15 @@ def GetVarOp : Ostrel_Op<"get_var", [
   let results = (outs MemRefOf<[Ostrel_DataType]>:$result);
   let hasCustomAssemblyFormat = 1;
   let hasVerifier = 1;
+  let builders = [
+    // The access of `var`, already resolved, through `scope`: the
+    // variable's inner name and its memref type.
+    OpBuilder<(ins "::mlir::Value":$scope, "::vantric::ostrel::VarOp":$var), [{
+      build($_builder, $_state, var.getType(), scope,
+            ::vantric::brell::InnerSymbolTable::getInnerSymbol(var)
+                .getValue());
+    }]>
+  ];
   let extraClassDeclaration = [{
     /// The variable this operation refers to, or null when the scope does
     /// not resolve or holds no variable of that name directly in its body.
@@ -542,7 +606,13 @@ class Ostrel_MethodOpBase<string mnemonic, string kind, list<Trait> traits>
   let builders = [
     OpBuilder<(ins "::mlir::StringAttr":$name,
                    "::mlir::FunctionType":$functionType,
-                   "::llvm::ArrayRef<::llvm::StringRef>":$argNames)>
+                   "::llvm::ArrayRef<::llvm::StringRef>":$argNames)>,
+    OpBuilder<(ins "::llvm::StringRef":$name,
+                   "::mlir::FunctionType":$functionType,
+                   "::llvm::ArrayRef<::llvm::StringRef>":$argNames), [{
+      build($_builder, $_state, $_builder.getStringAttr(name), functionType,
+            argNames);
+    }]>
   ];
   let extraClassDeclaration = DeclarationKind<kind>.decl;
 }
@@ -644,6 +714,15 @@ def CallOp : Ostrel_Op<"call", [
                        Variadic<Ostrel_DataType>:$operands);
   let results = (outs Variadic<Ostrel_DataType>);
   let hasCustomAssemblyFormat = 1;
+  let builders = [
+    // A call of `method`, which must stand in a design: the callee is the
+    // method's reference and the result types are those of its signature.
+    OpBuilder<(ins "::vantric::ostrel::MethodOp":$method,
+                   CArg<"::mlir::ValueRange", "{}">:$operands), [{
+      build($_builder, $_state, method.getFunctionType().getResults(),
+            ::vantric::brell::getInnerRefTo(method), operands);
+    }]>
+  ];
   let extraClassDeclaration = [{
     /// The called method, or null when the callee names nothing or an
     /// operation other than an `ostrel.method`.

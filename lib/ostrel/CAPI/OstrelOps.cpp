@@ -56,9 +56,12 @@ MlirOperation ostrelInstanceOpGetTarget(MlirOperation op) {
   auto instance = dyn_cast_or_null<UnitInstanceOpInterface>(unwrap(op));
   if (!instance)
     return {nullptr};
-  // The target names a design among those in the module holding this one.
-  auto design = instance->getParentOfType<DesignOp>();
-  Operation *namespaceOp = design ? design->getParentOp() : nullptr;
+  // The target names a design of the nearest enclosing namespace, as the
+  // verifier resolves it: the module holding the instance's design, or the
+  // module holding a function the instance stands in.
+  Operation *namespaceOp = instance->getParentOp();
+  while (namespaceOp && !brell::InnerRefNamespaceLike::classof(namespaceOp))
+    namespaceOp = namespaceOp->getParentOp();
   if (!namespaceOp)
     return {nullptr};
   brell::InnerSymbolTableCollection tables;

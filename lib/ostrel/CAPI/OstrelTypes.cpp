@@ -82,7 +82,8 @@ MlirType ostrelScopeRefTypeGet(MlirContext ctx, MlirAttribute scopeRef) {
   if (mlirAttributeIsNull(scopeRef))
     return ostrelScopeRefTypeGetOpaque(ctx);
   auto ref = dyn_cast<brell::InnerRefAttr>(unwrap(scopeRef));
-  if (mlirContextIsNull(ctx) || !ref)
+  // A type may only hold attributes uniqued in its own context.
+  if (mlirContextIsNull(ctx) || !ref || ref.getContext() != unwrap(ctx))
     return {nullptr};
   return wrap(ScopeRefType::get(capi::withDialect<OstrelDialect>(ctx), ref));
 }

@@ -54,6 +54,18 @@ void DesignOp::print(OpAsmPrinter &printer) {
   printDictAndBody(printer, *this, getBody());
 }
 
+void DesignOp::build(OpBuilder &builder, OperationState &state,
+                     StringRef symName,
+                     function_ref<void(OpBuilder &)> bodyBuilder) {
+  build(builder, state, symName);
+  Block *body = &state.regions.front()->emplaceBlock();
+  if (!bodyBuilder)
+    return;
+  OpBuilder::InsertionGuard guard(builder);
+  builder.setInsertionPointToStart(body);
+  bodyBuilder(builder);
+}
+
 LogicalResult DesignOp::verify() {
   // An empty symbol name has no textual form.
   if (getSymName().empty())

@@ -159,6 +159,20 @@ void PathOp::print(OpAsmPrinter &printer) {
   ostrel::detail::printAttrDict(printer, *this);
 }
 
+void PathOp::build(OpBuilder &builder, OperationState &state,
+                   ArrayRef<UnitInstanceOpInterface> instances) {
+  MLIRContext *context = builder.getContext();
+  SmallVector<Attribute> steps;
+  steps.reserve(instances.size());
+  for (UnitInstanceOpInterface instance : instances)
+    steps.push_back(PathStepAttr::get(
+        context, PathDirection::Child,
+        ScopeRefType::get(context, instance.getTargetNameAttr()),
+        FlatSymbolRefAttr::get(
+            brell::InnerSymbolTable::getInnerSymbol(instance))));
+  build(builder, state, builder.getArrayAttr(steps));
+}
+
 LogicalResult
 PathOp::inferReturnTypes(MLIRContext *context, std::optional<Location> location,
                          ValueRange operands, DictionaryAttr attributes,
