@@ -8,6 +8,7 @@
 #include "ostrel/IR/OstrelInterfaces.h"
 #include "ostrel/IR/OstrelOps.h"
 #include "ostrel/IR/OstrelTypes.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "mlir/Dialect/Func/IR/FuncOps.h"
 #include "mlir/IR/BuiltinAttributes.h"
@@ -17,9 +18,9 @@
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/SymbolTable.h"
 #include "mlir/Pass/PassManager.h"
-#include "mlir/Pass/PassRegistry.h"
 #include "mlir/IR/AttrTypeSubElements.h"
-#include "ostrel/Transforms/Passes.h"
+#include "mlir/Pass/PassRegistry.h"
+#include "mlir/Transforms/Passes.h"
 
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/raw_ostream.h"
@@ -242,6 +243,7 @@ collectUnits(ModuleOp module) {
 static void checkPasses(ModuleOp module) {
   static const bool registered = [] {
     registerOstrelPasses();
+    mlir::registerCanonicalizerPass();
     return true;
   }();
   (void)registered;
