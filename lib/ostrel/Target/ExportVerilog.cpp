@@ -167,6 +167,15 @@ static unsigned bitWidth(Type type) {
   return 0;
 }
 
+/// The type of the values a port or wire carries: a wire reports its
+/// reference type as its port type.
+static Type carriedType(Operation *op) {
+  Type type = cast<PortOpInterface>(op).getPortType();
+  if (auto ref = dyn_cast<PortRefType>(type))
+    return ref.getPortType();
+  return type;
+}
+
 /// The declaration range of a vector of `width` bits, with its blank.
 static std::string range(unsigned width) {
   return width == 1 ? std::string() : "[" + std::to_string(width - 1) + ":0] ";
@@ -276,7 +285,7 @@ void ModuleWriter::nameDeclarations() {
   Block &block = unit->getRegion(0).front();
   for (Operation &op : block) {
     if (isa<InputPortOp, OutputPortOp>(op)) {
-      Type type = cast<PortOpInterface>(op).getPortType();
+      Type type = carriedType(&op);
       unsigned width = widthOf(&op, type);
       StringRef name = names.claim(preferredName(&op));
       valueNames[op.getResult(0)] = name;
@@ -289,7 +298,7 @@ void ModuleWriter::nameDeclarations() {
       instanceNames[&op] = names.claim(preferredName(&op));
       instancesBySymbol[brell::InnerSymbolTable::getInnerSymbol(&op)] = &op;
     } else if (isa<InputWireOp, OutputWireOp>(op)) {
-      Type type = cast<PortOpInterface>(op).getPortType();
+      Type type = carriedType(&op);
       unsigned width = widthOf(&op, type);
       StringRef name = names.claim(preferredName(&op));
       for (Value result : op.getResults())
