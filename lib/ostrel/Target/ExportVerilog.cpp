@@ -417,7 +417,9 @@ void ModuleWriter::writeArith(Operation &op) {
             if (!value)
               return {};
             SmallString<32> digits;
-            value.getValue().toStringUnsigned(digits, 16);
+            value.getValue().toString(digits, 16, /*Signed=*/false,
+                                      /*formatAsCLiteral=*/false,
+                                      /*UpperCase=*/false);
             return std::to_string(width) + "'h" + digits.str().str();
           })
           .Case([&](arith::AddIOp) { return binary("+"); })
