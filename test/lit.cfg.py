@@ -25,7 +25,8 @@ config.environment["FILECHECK_OPTS"] = "-enable-var-scope"
 tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(
     ["FileCheck", "not", "count", "split-file"], [config.llvm_tools_dir])
-llvm_config.add_tool_substitutions(["ostrel-capi-test", "ostrel-lsp-server"],
+llvm_config.add_tool_substitutions(["ostrel-capi-test", "ostrel-capi-translation-test",
+                                    "ostrel-lsp-server"],
                                    [config.ostrel_tools_dir])
 
 # The fuzz targets, in a build with OSTREL_BUILD_FUZZERS.
