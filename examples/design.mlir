@@ -70,6 +70,7 @@ ostrel.design @top {
   ostrel.container "core" sym @Core top_level {
     %clk = ostrel.port.input "clk" sym @core_clk : !quon.clock
     %rst = ostrel.port.input "rst" sym @core_rst : i1
+    %a = ostrel.port.input "a" sym @core_a : i32
     %stage = ostrel.instance @stage, <@top::@Stage>
     %clk.val = ostrel.port.read %clk : !ostrel.portref<in !quon.clock>
     %stage.clk.ref = ostrel.get_port %stage, @stage_clk : !ostrel.scoperef<@top::@Stage> -> !ostrel.portref<in !quon.clock>
@@ -79,6 +80,10 @@ ostrel.design @top {
     ostrel.port.write %stage.rst.ref, %rst.val : !ostrel.portref<in i1>
     %s = ostrel.path [#ostrel.step<child, @stage : !ostrel.scoperef<@top::@Stage>>,
                       #ostrel.step<child, @adder : !ostrel.scoperef<@top::@Adder>>]
+    // The core's input is the adder's first.
+    %a.val = ostrel.port.read %a : !ostrel.portref<in i32>
+    %a.ref = ostrel.get_port %s, @a : !ostrel.scoperef<@top::@Adder> -> !ostrel.portref<in i32>
+    ostrel.port.write %a.ref, %a.val : !ostrel.portref<in i32>
     // Feed the registered sum back into the adder's second input.
     %r = ostrel.path [#ostrel.step<child, @stage : !ostrel.scoperef<@top::@Stage>>,
                       #ostrel.step<child, @regs : !ostrel.scoperef<@top::@Regs>>]
