@@ -506,6 +506,17 @@ void ModuleWriter::writeOperation(Operation &op) {
                 nameOf(wire.getInput()).str() + ";\n";
       })
       .Case([&](PortWriteOp write) {
+        // The placement drives a unit's input; a second driver inside would
+        // contend with it (ostrel-check warns of it, the export cannot
+        // write it).
+        if (auto input = write.getPort().getDefiningOp<InputPortOp>()) {
+          error(write) << "input port @"
+                       << brell::InnerSymbolTable::getInnerSymbol(input)
+                              .getValue()
+                       << " is driven from inside its own scope, which has "
+                          "no hardware form";
+          return;
+        }
         if (named(write, write.getPort()) && named(write, write.getValue()))
           body += "  assign " + nameOf(write.getPort()).str() + " = " +
                   nameOf(write.getValue()).str() + ";\n";
@@ -659,8 +670,10 @@ LogicalResult vantric::ostrel::exportVerilog(ModuleOp module,
 
   // The checks whose errors leave no circuit to write, with the messages
   // ostrel-check gives them; their warnings do not stop the export. Path
-  // routing runs after them, so that every port access left is one through
-  // an instance of the accessing unit.
+  // routing (createRoutePaths()) belongs right after them, so that every
+  // port access left is one through an instance of the accessing unit;
+  // until it runs here, ModuleWriter::instancePortNet reports the accesses
+  // it would route.
   PassManager pm(module.getContext(), ModuleOp::getOperationName(),
                  OpPassManager::Nesting::Explicit);
   pm.enableVerifier(false);

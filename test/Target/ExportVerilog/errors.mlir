@@ -102,6 +102,18 @@ ostrel.design @d {
 
 // -----
 
+ostrel.design @d {
+  ostrel.container sym @Top top_level {
+    %i = ostrel.port.input sym @i : i1
+    %c = arith.constant 1 : i1
+    // expected-warning @+2 {{input port @i is driven from inside its own scope}}
+    // expected-error @+1 {{input port @i is driven from inside its own scope, which has no hardware form}}
+    ostrel.port.write %i, %c : !ostrel.portref<in i1>
+  }
+}
+
+// -----
+
 // Unverified IR is reported by the verifier, and nothing is written.
 ostrel.design @d {
   ostrel.container sym @Top top_level {
