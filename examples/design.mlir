@@ -1,6 +1,8 @@
 // An example design: an adder class instantiated by a pipeline stage, a
-// top-level core container that places the stage, and a controller class
-// whose methods compute with static blocks.
+// register container that holds the stage's sum from one clock edge to the
+// next, a top-level core container that places the stage and feeds the
+// registered sum back, and a controller class whose methods compute with
+// static blocks.
 ostrel.design @top {
   ostrel.class "adder" sym @Adder {
     %a = ostrel.port.input "a" sym @a : i32
@@ -26,14 +28,23 @@ ostrel.design @top {
     ostrel.port.write %last, %o.val : !ostrel.portref<out i32>
   }
 
+  // A register with a synchronous, active-high reset to zero.
   ostrel.container sym @Regs {
+    %clk = ostrel.port.input sym @clk : !quon.clock
+    %rst = ostrel.port.input sym @rst : i1
     %d = ostrel.port.input sym @d : i32
     %q = ostrel.port.output sym @q : i32
+    %clk.val = ostrel.port.read %clk : !ostrel.portref<in !quon.clock>
+    %rst.val = ostrel.port.read %rst : !ostrel.portref<in i1>
     %d.val = ostrel.port.read %d : !ostrel.portref<in i32>
-    ostrel.port.write %q, %d.val : !ostrel.portref<out i32>
+    %zero = arith.constant 0 : i32
+    %r = quon.reg %d.val, %clk.val reset %rst.val, %zero {name = "r"} : i32
+    ostrel.port.write %q, %r : !ostrel.portref<out i32>
   }
 
   ostrel.class "stage" sym @Stage {
+    %clk = ostrel.port.input "clk" sym @stage_clk : !quon.clock
+    %rst = ostrel.port.input "rst" sym @stage_rst : i1
     %adder = ostrel.instance @adder, <@top::@Adder>
     %regs = ostrel.container.instance @regs, <@top::@Regs>
     // A one-step path into a container instance is that instance.
@@ -43,6 +54,13 @@ ostrel.design @top {
     %adder.sum.ref.val = ostrel.port.read %adder.sum.ref : !ostrel.portref<out i32>
     %regs.d.ref = ostrel.get_port %p, @d : !ostrel.scoperef<@top::@Regs> -> !ostrel.portref<in i32>
     ostrel.port.write %regs.d.ref, %adder.sum.ref.val : !ostrel.portref<in i32>
+    // The stage's clock and reset drive the register's.
+    %clk.val = ostrel.port.read %clk : !ostrel.portref<in !quon.clock>
+    %regs.clk.ref = ostrel.get_port %p, @clk : !ostrel.scoperef<@top::@Regs> -> !ostrel.portref<in !quon.clock>
+    ostrel.port.write %regs.clk.ref, %clk.val : !ostrel.portref<in !quon.clock>
+    %rst.val = ostrel.port.read %rst : !ostrel.portref<in i1>
+    %regs.rst.ref = ostrel.get_port %p, @rst : !ostrel.scoperef<@top::@Regs> -> !ostrel.portref<in i1>
+    ostrel.port.write %regs.rst.ref, %rst.val : !ostrel.portref<in i1>
     // The adder's accumulator, reached through the instance.
     %acc = ostrel.get_var %adder, @acc : !ostrel.scoperef<@top::@Adder> -> memref<i32>
     // An access whose result is never used: --canonicalize removes it.
@@ -50,9 +68,22 @@ ostrel.design @top {
   }
 
   ostrel.container "core" sym @Core top_level {
+    %clk = ostrel.port.input "clk" sym @core_clk : !quon.clock
+    %rst = ostrel.port.input "rst" sym @core_rst : i1
+    %a = ostrel.port.input "a" sym @core_a : i32
     %stage = ostrel.instance @stage, <@top::@Stage>
+    %clk.val = ostrel.port.read %clk : !ostrel.portref<in !quon.clock>
+    %stage.clk.ref = ostrel.get_port %stage, @stage_clk : !ostrel.scoperef<@top::@Stage> -> !ostrel.portref<in !quon.clock>
+    ostrel.port.write %stage.clk.ref, %clk.val : !ostrel.portref<in !quon.clock>
+    %rst.val = ostrel.port.read %rst : !ostrel.portref<in i1>
+    %stage.rst.ref = ostrel.get_port %stage, @stage_rst : !ostrel.scoperef<@top::@Stage> -> !ostrel.portref<in i1>
+    ostrel.port.write %stage.rst.ref, %rst.val : !ostrel.portref<in i1>
     %s = ostrel.path [#ostrel.step<child, @stage : !ostrel.scoperef<@top::@Stage>>,
                       #ostrel.step<child, @adder : !ostrel.scoperef<@top::@Adder>>]
+    // The core's input is the adder's first.
+    %a.val = ostrel.port.read %a : !ostrel.portref<in i32>
+    %a.ref = ostrel.get_port %s, @a : !ostrel.scoperef<@top::@Adder> -> !ostrel.portref<in i32>
+    ostrel.port.write %a.ref, %a.val : !ostrel.portref<in i32>
     // Feed the registered sum back into the adder's second input.
     %r = ostrel.path [#ostrel.step<child, @stage : !ostrel.scoperef<@top::@Stage>>,
                       #ostrel.step<child, @regs : !ostrel.scoperef<@top::@Regs>>]

@@ -25,7 +25,8 @@ config.environment["FILECHECK_OPTS"] = "-enable-var-scope"
 tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(
     ["FileCheck", "not", "count", "split-file"], [config.llvm_tools_dir])
-llvm_config.add_tool_substitutions(["ostrel-capi-test", "ostrel-lsp-server", "ostrel-reduce"],
+llvm_config.add_tool_substitutions(["ostrel-capi-test", "ostrel-capi-translation-test",
+                                    "ostrel-lsp-server", "ostrel-reduce"],
                                    [config.ostrel_tools_dir])
 
 # The fuzz targets, in a build with OSTREL_BUILD_FUZZERS.
@@ -43,7 +44,30 @@ if os.path.exists(os.path.join(config.ostrel_tools_dir, "ostrel-text-fuzzer")):
 # that the generic form and bytecode read back to it. A new test file is
 # covered by being added; `ostrel-opt` in RUN lines is the plain driver,
 # without MLIR's --verify-roundtrip.
-llvm_config.add_tool_substitutions(["ostrel-opt"], tool_dirs)
+llvm_config.add_tool_substitutions(["ostrel-opt", "ostrel-translate"],
+                                   tool_dirs)
+
+# The Verilog tools the exported designs are checked with: Icarus Verilog
+# simulates them, Verilator lints them and Yosys synthesises them, each with
+# the options the export promises to satisfy.
+import shutil
+verilog_tools = {
+    "iverilog": [("%iverilog", "iverilog -g2012"), ("%vvp", "vvp -n")],
+    "verilator": [("%verilator-lint",
+                   "verilator --lint-only -Wall -Wno-DECLFILENAME -Wno-UNUSED")],
+    "yosys": [("%yosys", "yosys -q")],
+}
+# Port accesses through longer paths export once ostrel-route-paths exists.
+import subprocess
+opt_help = subprocess.run(
+    [os.path.join(config.ostrel_tools_dir, "ostrel-opt"), "--help"],
+    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+if "ostrel-route-paths" in opt_help:
+    config.available_features.add("route-paths")
+for tool, substitutions in verilog_tools.items():
+    if shutil.which(tool):
+        config.available_features.add(tool)
+        config.substitutions.extend(substitutions)
 
 # A host project configured against an installed tree, with the compilers
 # and linker of this build.

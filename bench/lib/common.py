@@ -18,7 +18,13 @@ MEASURED = ("parse", "parse+verify", "print", "canonicalize", "bc-write",
             "bc-read")
 COUNT_PHASES = ("parse", "verify", "parse+verify", "print", "canonicalize",
                 "bc-write", "bc-read")
-SECTIONS = ("phases", "threads", "counts", "shared", "chain", "passes", "lsp")
+# Sections kept in a module of their own in bench/lib, each with
+# `measure(build, work, runs, quick)` and `report(rep, figures)`.
+EXTRA_SECTIONS = {
+    "export": "export_bench",
+}
+SECTIONS = ("phases", "threads", "counts", "shared", "chain", "passes", "lsp") + \
+    tuple(EXTRA_SECTIONS)
 SHAPE_TITLES = {"many": "many small classes",
                 "wide": "one wide class, mostly ports and port accesses"}
 

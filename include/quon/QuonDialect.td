@@ -11,8 +11,9 @@ def QuonDialect : Dialect {
   let cppNamespace = "::vantric::quon";
   let summary = "Sequential logic";
   let description = [{
-    Types for sequential logic. This layer provides the clock type that
-    carries a clock signal through wires and ports.
+    Sequential logic: the clock type that carries a clock signal through
+    wires and ports, and the register that holds state from one rising
+    clock edge to the next.
   }];
   let useDefaultTypePrinterParser = 1;
 }

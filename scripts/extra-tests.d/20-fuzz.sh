@@ -34,7 +34,9 @@ source "$(dirname "$0")/common.bash"
 declare -A runs=([text]=60000 [bytecode]=25000 [mutate]=12000)
 # The language server's lookups (ostrel-lsp-fuzzer) start from the text seeds.
 runs[lsp]=3000
-declare -A seed_dir=([lsp]=text)
+# The Verilog export (ostrel-export-fuzzer) starts from the text seeds too.
+runs[export]=8000
+declare -A seed_dir=([lsp]=text [export]=text)
 no_aslr=()
 if setarch "$(uname -m)" -R true 2> /dev/null; then
   no_aslr=(setarch "$(uname -m)" -R)
@@ -53,7 +55,7 @@ mkdir -p "$artifacts"
 cd "$asan_build" || exit 1
 mkdir -p fuzz-seeds-merged
 cp "$root/fuzz/ostrel.dict" fuzz-seeds-merged/ostrel.dict
-for name in text bytecode mutate lsp; do
+for name in text bytecode mutate lsp export; do
   seeds="fuzz-seeds-merged/$name"
   work="fuzz-corpus/$name"
   rm -rf "$seeds" "$work"

@@ -21,6 +21,7 @@
 #include "PassOptions.h"
 
 #include "brell/InnerSymbolTable.h"
+#include "quon/QuonDialect.h"
 
 #include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/MapVector.h"
@@ -533,9 +534,7 @@ void DesignChecker::checkUnusedUnits() {
 
 /// Whether `op` is a register: its result takes its data operand at a clock
 /// edge, so no combinational path runs through it.
-static bool isRegister(Operation *op) {
-  return op->getName().getStringRef() == "quon.reg";
-}
+static bool isRegister(Operation *op) { return isa<quon::RegOp>(op); }
 
 const PortAccessTarget *DesignChecker::lookupAccess(Value port) {
   auto access = port.getDefiningOp<GetPortOp>();

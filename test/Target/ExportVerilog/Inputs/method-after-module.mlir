@@ -1,0 +1,11 @@
+ostrel.design @d {
+  ostrel.container sym @Good {
+    %a = ostrel.port.input sym @a : i1
+  }
+  ostrel.class sym @Bad {
+    %g = ostrel.container.instance @g, <@d::@Good>
+    ostrel.method @m() {
+      ostrel.return
+    }
+  }
+}

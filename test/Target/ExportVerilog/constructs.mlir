@@ -1,0 +1,191 @@
+// RUN: ostrel-translate --export-verilog --split-input-file %s 2>%t.err | FileCheck %s
+// RUN: FileCheck %s --check-prefix=WARN < %t.err
+
+// Ports in declaration order, named by their name hint or else their inner
+// symbol; a clock is one bit; a read of an input and a write of an output
+// are one continuous assignment.
+// CHECK-LABEL: module Ports (
+// CHECK-NEXT:    input  wire c,
+// CHECK-NEXT:    input  wire [15:0] in_hint,
+// CHECK-NEXT:    output wire [15:0] o
+// CHECK-NEXT:  );
+// CHECK-NEXT:    assign o = in_hint;
+// CHECK-NEXT:  endmodule
+ostrel.design @d {
+  ostrel.container sym @Ports top_level {
+    %c = ostrel.port.input sym @c : !quon.clock
+    %i = ostrel.port.input "in_hint" sym @i : i16
+    %o = ostrel.port.output sym @o : i16
+    %v = ostrel.port.read %i : !ostrel.portref<in i16>
+    ostrel.port.write %o, %v : !ostrel.portref<out i16>
+  }
+}
+
+// -----
+
+// A unit without ports; the design's units that nothing instantiates are
+// the roots when it has no top-level container.
+// CHECK-LABEL: module Empty;
+// CHECK-NEXT:  endmodule
+// CHECK-EMPTY:
+// CHECK-NEXT:  module Other;
+ostrel.design @d {
+  ostrel.class sym @Empty {}
+  ostrel.class sym @Other {}
+}
+
+// -----
+
+// Wires of both kinds are nets of the module, declared before use.
+// CHECK-LABEL: module Wires (
+// CHECK:         wire [3:0] w_in;
+// CHECK-NEXT:    wire [3:0] w_out;
+// CHECK-NEXT:    assign w_in = a;
+// CHECK-NEXT:    assign w_out = w_in;
+// CHECK-NEXT:    assign q = w_out;
+ostrel.design @d {
+  ostrel.container sym @Wires top_level {
+    %a = ostrel.port.input sym @a : i4
+    %q = ostrel.port.output sym @q : i4
+    %a.v = ostrel.port.read %a : !ostrel.portref<in i4>
+    %w, %w.out = ostrel.wire.input @w_in : i4
+    ostrel.port.write %w, %a.v : !ostrel.portref<in i4>
+    %o = ostrel.wire.output @w_out, %w.out : i4
+    %o.v = ostrel.port.read %o : !ostrel.portref<out i4>
+    ostrel.port.write %q, %o.v : !ostrel.portref<out i4>
+  }
+}
+
+// -----
+
+// An instance: the child comes first, every child port gets a net of the
+// parent named `<instance>_<port>`, connected by name; accesses through
+// the instance and through a one-step path reach the same net.
+// CHECK-LABEL: module Child (
+// CHECK:       module Parent (
+// CHECK:         wire [1:0] u_x;
+// CHECK-NEXT:    wire [1:0] u_y;
+// CHECK-NEXT:    Child u (
+// CHECK-NEXT:      .x(u_x),
+// CHECK-NEXT:      .y(u_y)
+// CHECK-NEXT:    );
+// CHECK-NEXT:    assign u_x = p;
+// CHECK-NEXT:    assign r = u_y;
+ostrel.design @d {
+  ostrel.container sym @Child {
+    %x = ostrel.port.input sym @x : i2
+    %y = ostrel.port.output sym @y : i2
+    %v = ostrel.port.read %x : !ostrel.portref<in i2>
+    ostrel.port.write %y, %v : !ostrel.portref<out i2>
+  }
+  ostrel.container sym @Parent top_level {
+    %p = ostrel.port.input sym @p : i2
+    %r = ostrel.port.output sym @r : i2
+    %u = ostrel.container.instance @u, <@d::@Child>
+    %path = ostrel.path [#ostrel.step<child, @u : !ostrel.scoperef<@d::@Child>>]
+    %ux = ostrel.get_port %u, @x : !ostrel.scoperef<@d::@Child> -> !ostrel.portref<in i2>
+    %uy = ostrel.get_port %path, @y : !ostrel.scoperef<@d::@Child> -> !ostrel.portref<out i2>
+    %pv = ostrel.port.read %p : !ostrel.portref<in i2>
+    ostrel.port.write %ux, %pv : !ostrel.portref<in i2>
+    %yv = ostrel.port.read %uy : !ostrel.portref<out i2>
+    ostrel.port.write %r, %yv : !ostrel.portref<out i2>
+  }
+}
+
+// -----
+
+// Registers: with a reset, a synchronous branch; without one, a plain
+// edge; the name hint names the register, which may be read above it.
+// CHECK-LABEL: module Regs (
+// CHECK:         reg [7:0] acc;
+// CHECK-NEXT:    reg [7:0] _r{{[0-9]+}};
+// CHECK:         always @(posedge clk)
+// CHECK-NEXT:      if (rst)
+// CHECK-NEXT:        acc <= [[INIT:_t[0-9]+]];
+// CHECK-NEXT:      else
+// CHECK-NEXT:        acc <= [[SUM:_t[0-9]+]];
+// CHECK-NEXT:    assign [[SUM]] = acc + d;
+// CHECK-NEXT:    always @(posedge clk)
+// CHECK-NEXT:      _r{{[0-9]+}} <= acc;
+ostrel.design @d {
+  ostrel.container sym @Regs top_level {
+    %clk = ostrel.port.input sym @clk : !quon.clock
+    %rst = ostrel.port.input sym @rst : i1
+    %d = ostrel.port.input sym @d : i8
+    %c = ostrel.port.read %clk : !ostrel.portref<in !quon.clock>
+    %r = ostrel.port.read %rst : !ostrel.portref<in i1>
+    %dv = ostrel.port.read %d : !ostrel.portref<in i8>
+    %init = arith.constant 5 : i8
+    %acc = quon.reg %sum, %c reset %r, %init {name = "acc"} : i8
+    %sum = arith.addi %acc, %dv : i8
+    %late = quon.reg %acc, %c : i8
+  }
+}
+
+// -----
+
+// Signed operations cast exactly their own operands; shift amounts stay
+// unsigned; extensions replicate a zero or the sign bit, and a one-bit
+// value is its own sign.
+// CHECK-LABEL: module Signs (
+// CHECK:         assign {{_t[0-9]+}} = $signed(a) >>> b;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = $signed(a) / $signed(b);
+// CHECK-NEXT:    assign {{_t[0-9]+}} = $signed(a) % $signed(b);
+// CHECK-NEXT:    assign {{_t[0-9]+}} = $signed(a) <= $signed(b);
+// CHECK-NEXT:    assign {{_t[0-9]+}} = a >= b;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = {{[{][{]}}3{1'b0}}, a};
+// CHECK-NEXT:    assign {{_t[0-9]+}} = {{[{][{]}}3{a[4]}}, a};
+// CHECK-NEXT:    assign [[BIT:_t[0-9]+]] = a[0];
+// CHECK-NEXT:    assign {{_t[0-9]+}} = {{[{][{]}}4{[[BIT]]}}, [[BIT]]};
+// CHECK-NEXT:    assign {{_t[0-9]+}} = a[2:0];
+// CHECK-NEXT:    assign {{_t[0-9]+}} = 5'h1e;
+ostrel.design @d {
+  ostrel.container sym @Signs top_level {
+    %a.p = ostrel.port.input sym @a : i5
+    %b.p = ostrel.port.input sym @b : i5
+    %a = ostrel.port.read %a.p : !ostrel.portref<in i5>
+    %b = ostrel.port.read %b.p : !ostrel.portref<in i5>
+    %0 = arith.shrsi %a, %b : i5
+    %1 = arith.divsi %a, %b : i5
+    %2 = arith.remsi %a, %b : i5
+    %3 = arith.cmpi sle, %a, %b : i5
+    %4 = arith.cmpi uge, %a, %b : i5
+    %5 = arith.extui %a : i5 to i8
+    %6 = arith.extsi %a : i5 to i8
+    %7 = arith.trunci %a : i5 to i1
+    %8 = arith.extsi %7 : i1 to i5
+    %9 = arith.trunci %a : i5 to i3
+    %10 = arith.constant -2 : i5
+  }
+}
+
+// -----
+
+// Variables and their accesses are left out with a warning each; units no
+// root reaches are not written, whatever they hold.
+// CHECK-LABEL: module Leaf;
+// CHECK-NEXT:  endmodule
+// CHECK-EMPTY:
+// CHECK-NEXT:  module Top;
+// CHECK-NEXT:    Leaf self_ref_free ();
+// CHECK-NEXT:  endmodule
+// CHECK-NOT:   module
+// Modules are written children first, and so are their warnings.
+// WARN: warning: variable @leaf_v has no hardware form and is left out
+// WARN: warning: variable @v has no hardware form and is left out
+// WARN: warning: access to variable @leaf_v has no hardware form and is left out
+ostrel.design @d {
+  ostrel.container sym @Top top_level {
+    ostrel.var @v : memref<i8>
+    %self = ostrel.container.instance @self_ref_free, <@d::@Leaf>
+    %g = ostrel.get_var %self, @leaf_v : !ostrel.scoperef<@d::@Leaf> -> memref<i8>
+  }
+  ostrel.container sym @Leaf {
+    ostrel.var @leaf_v : memref<i8>
+  }
+  ostrel.class sym @Unreached {
+    ostrel.method @m() {
+      ostrel.return
+    }
+  }
+}

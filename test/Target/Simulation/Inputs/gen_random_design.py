@@ -1,0 +1,469 @@
+#!/usr/bin/env python3
+"""Random structural designs with a model of what they compute.
+
+    gen_random_design.py SEED OUTDIR
+
+writes OUTDIR/design.mlir (a design of classes and containers, with
+combinational `arith` operations at random widths, registers with and
+without reset, wires, instances placed up to three levels deep and accessed
+directly or through one-step paths, and names that need legalising),
+OUTDIR/tb.v (a testbench that drives the top-level container with random
+inputs, resets it on the first edge and prints its outputs every cycle),
+and OUTDIR/expected.txt (what the testbench must print, computed by the
+model below from the operations' definitions, not from any Verilog).
+
+The design stays within what every value is defined for: divisors are
+never zero (nor -1 for the signed kinds) and shift amounts stay below the
+width. Registers hold no value before their first defined load; the model
+tracks that (an operation with an undefined operand is undefined) and the
+testbench prints only the outputs the model has defined.
+"""
+
+import os
+import random
+import sys
+
+WIDTHS = [1, 2, 3, 4, 5, 8, 11, 16, 31, 32, 33, 64, 65]
+# Multipliers and dividers stay narrow, so that synthesis stays quick.
+NARROW = [w for w in WIDTHS if w <= 12]
+BINARY = ["addi", "subi", "andi", "ori", "xori", "muli", "divui", "divsi",
+          "remui", "remsi", "shli", "shrui", "shrsi"]
+PREDICATES = ["eq", "ne", "slt", "sle", "sgt", "sge", "ult", "ule", "ugt",
+              "uge"]
+# Display names chosen to need the legalisation rule: keywords, characters
+# that are no identifier's, a leading digit, and repeats.
+ODD_NAMES = ["module", "reg", "wire", "in", "x-y", "9lives", "a.b", "", "x",
+             "x", "always", "logic", "data out", "end"]
+CYCLES = 12
+
+
+def mask(w):
+    return (1 << w) - 1
+
+
+def signed(v, w):
+    return v - (1 << w) if v >> (w - 1) & 1 else v
+
+
+def tdiv(a, b):
+    q = abs(a) // abs(b)
+    return q if (a < 0) == (b < 0) else -q
+
+
+class Unit:
+    """A unit: its ports, and its values in the order the model computes
+    them. Each value is (width, kind, args, tainted)."""
+
+    def __init__(self, index, name, is_class, is_top):
+        self.index = index
+        self.sym = "U%d" % index
+        self.name = name
+        self.is_class = is_class
+        self.is_top = is_top
+        self.inputs = []   # widths of the data inputs
+        self.outputs = []  # (width, value index)
+        self.values = []
+        self.regs = []     # value indices of registers
+        self.children = []  # (unit, instance symbol, input value indices)
+        self.out_taint = []
+
+
+def gen_unit(rng, index, children_pool, is_top):
+    unit = Unit(index, "top" if is_top else rng.choice(ODD_NAMES),
+                is_class=not is_top and rng.random() < 0.5, is_top=is_top)
+    values = unit.values
+
+    def add(width, kind, args, tainted=False):
+        values.append((width, kind, args, tainted))
+        return len(values) - 1
+
+    def pick(width=None, clean=False):
+        choices = [i for i, v in enumerate(values)
+                   if (width is None or v[0] == width) and
+                   not (clean and v[3])]
+        if not choices:
+            return None
+        return rng.choice(choices)
+
+    def fit(i, width, clean=False):
+        """A value of `width` derived from value i."""
+        w = values[i][0]
+        if w == width:
+            return i
+        if w > width:
+            return add(width, "trunci", [i], values[i][3])
+        return add(width, rng.choice(["extui", "extsi"]), [i], values[i][3])
+
+    for _ in range(rng.randint(1, 4)):
+        w = rng.choice(WIDTHS)
+        unit.inputs.append(w)
+        add(w, "input", [len(unit.inputs) - 1])
+    add(1, "rst", [])
+
+    # Children, placed at random points between the operations.
+    n_ops = rng.randint(6, 18)
+    placements = sorted(rng.sample(range(n_ops), min(len(children_pool),
+                                                       rng.randint(0, 2))))
+    child_choices = list(children_pool)
+    reset_regs = []
+    plain_regs = []
+    for step in range(n_ops):
+        if placements and placements[0] == step:
+            placements.pop(0)
+            child = rng.choice(child_choices)
+            sym = "U%d_i%d" % (index, len(unit.children))
+            inputs = [fit(pick(), w) for w in child.inputs]
+            outs = []
+            for o, (w, _) in enumerate(child.outputs):
+                outs.append(add(w, "child", [len(unit.children), o],
+                                child.out_taint[o]))
+            unit.children.append((child, sym, inputs))
+        kind = rng.random()
+        if kind < 0.12:
+            w = rng.choice(WIDTHS)
+            add(w, "constant", [rng.getrandbits(w)])
+        elif kind < 0.55:
+            op = rng.choice(BINARY)
+            w = rng.choice(NARROW if op.startswith(("mul", "div", "rem"))
+                           and True else WIDTHS)
+            if op.startswith(("div", "rem")):
+                w = max(w, 2)
+            a = fit(pick(), w)
+            b = fit(pick(), w)
+            tainted = values[a][3] or values[b][3]
+            if op.startswith(("div", "rem")):
+                # Never zero; for the signed kinds bit 1 clear, so never -1.
+                if op in ("divsi", "remsi"):
+                    b = add(w, "andi", [b, add(w, "constant", [mask(w) ^ 2])],
+                            tainted)
+                b = add(w, "ori", [b, add(w, "constant", [1])], tainted)
+            elif op.startswith("sh"):
+                limit = 1
+                while limit * 2 <= w:
+                    limit *= 2
+                b = add(w, "andi", [b, add(w, "constant", [limit - 1])],
+                        tainted)
+            add(w, op, [a, b], tainted)
+        elif kind < 0.68:
+            a = pick()
+            w = values[a][0]
+            b = fit(pick(), w)
+            add(1, "cmpi", [rng.choice(PREDICATES), a, b],
+                values[a][3] or values[b][3])
+        elif kind < 0.76:
+            c = fit(pick(), 1)
+            a = pick()
+            w = values[a][0]
+            b = fit(pick(), w)
+            add(w, "select", [c, a, b],
+                values[a][3] or values[b][3] or values[c][3])
+        elif kind < 0.86:
+            a = pick()
+            add(values[a][0], "wire", [a, rng.random() < 0.5], values[a][3])
+        else:
+            w = rng.choice(WIDTHS)
+            with_reset = rng.random() < 0.6
+            reg = add(w, "reg", [None, with_reset, rng.getrandbits(w)],
+                      not with_reset)
+            (reset_regs if with_reset else plain_regs).append(reg)
+            unit.regs.append(reg)
+    # Register inputs, chosen once every value exists: a register may read
+    # itself or anything after it, since it breaks the loop.
+    for reg in unit.regs:
+        w, _, args, tainted = values[reg]
+        d = pick(clean=tainted)
+        if d is None:
+            d = add(w, "constant", [rng.getrandbits(w)])
+        args[0] = fit(d, w)
+    # Every value nothing reads becomes an output, so that a fault in any
+    # operation shows; a unit has at least one output.
+    used = set()
+    for w, kind, args, _ in values:
+        if kind in ("child", "input", "constant", "rst"):
+            continue
+        if kind == "cmpi":
+            used.update(args[1:])
+        elif kind == "wire":
+            used.add(args[0])
+        elif kind == "reg":
+            used.add(args[0])
+        else:
+            used.update(args)
+    for child, _, inputs in unit.children:
+        used.update(inputs)
+    sinks = [i for i, v in enumerate(values)
+             if i not in used and v[1] not in ("input", "rst", "constant")]
+    for i in (sinks or [pick()])[:12]:
+        unit.outputs.append((values[i][0], i))
+        unit.out_taint.append(values[i][3])
+    return unit
+
+
+class Model:
+    """Cycle-accurate evaluation of a unit's instance and its children."""
+
+    def __init__(self, unit):
+        self.unit = unit
+        # None stands for a value not yet defined: a register before the
+        # edge that resets it or loads it with a defined value.
+        self.state = {r: None for r in unit.regs}
+        self.children = [Model(c) for c, _, _ in unit.children]
+        self.vals = None
+
+    def evaluate(self, inputs, rst):
+        unit = self.unit
+        vals = [None] * len(unit.values)
+        self.vals = vals
+        for i, (w, kind, args, _) in enumerate(unit.values):
+            m = mask(w)
+            operands = {"input": [], "rst": [], "constant": [], "reg": [],
+                        "child": [], "wire": args[:1], "cmpi": args[1:]}.get(
+                            kind, args)
+            if any(vals[x] is None for x in operands):
+                # An operation of an undefined operand is taken as undefined,
+                # although Verilog may still compute a value for some.
+                vals[i] = None
+                continue
+            if kind == "input":
+                v = inputs[args[0]]
+            elif kind == "rst":
+                v = rst
+            elif kind == "constant":
+                v = args[0] & m
+            elif kind == "reg":
+                v = self.state[i]
+            elif kind == "wire":
+                v = vals[args[0]]
+            elif kind == "child":
+                n, o = args
+                child = self.children[n]
+                if o == 0:
+                    child.outs = child.evaluate(
+                        [vals[x] for x in unit.children[n][2]], rst)
+                v = child.outs[o]
+            elif kind == "trunci":
+                v = vals[args[0]] & m
+            elif kind == "extui":
+                v = vals[args[0]]
+            elif kind == "extsi":
+                a = args[0]
+                v = signed(vals[a], unit.values[a][0]) & m
+            elif kind == "cmpi":
+                pred, a, b = args
+                wa = unit.values[a][0]
+                x, y = vals[a], vals[b]
+                sx, sy = signed(x, wa), signed(y, wa)
+                v = int({"eq": x == y, "ne": x != y, "slt": sx < sy,
+                         "sle": sx <= sy, "sgt": sx > sy, "sge": sx >= sy,
+                         "ult": x < y, "ule": x <= y, "ugt": x > y,
+                         "uge": x >= y}[pred])
+            elif kind == "select":
+                c, a, b = args
+                v = vals[a] if vals[c] else vals[b]
+            else:
+                a, b = vals[args[0]], vals[args[1]]
+                sa, sb = signed(a, w), signed(b, w)
+                v = {"addi": lambda: a + b, "subi": lambda: a - b,
+                     "andi": lambda: a & b, "ori": lambda: a | b,
+                     "xori": lambda: a ^ b, "muli": lambda: a * b,
+                     "divui": lambda: a // b, "remui": lambda: a % b,
+                     "divsi": lambda: tdiv(sa, sb),
+                     "remsi": lambda: sa - tdiv(sa, sb) * sb,
+                     "shli": lambda: a << b, "shrui": lambda: a >> b,
+                     "shrsi": lambda: sa >> b}[kind]() & m
+            vals[i] = v
+        return [vals[i] for _, i in unit.outputs]
+
+    def edge(self, rst):
+        unit = self.unit
+        for r in unit.regs:
+            _, _, (d, with_reset, init), _ = unit.values[r]
+            self.state[r] = init if (with_reset and rst) else self.vals[d]
+        for child in self.children:
+            child.edge(rst)
+
+
+def ty(w):
+    return "i%d" % w
+
+
+def emit_unit(unit, design):
+    out = []
+    keyword = "ostrel.class" if unit.is_class else "ostrel.container"
+    hint = ' "%s"' % unit.name if unit.name else ""
+    top = " top_level" if unit.is_top else ""
+    out.append("  %s%s sym @%s%s {" % (keyword, hint, unit.sym, top))
+    s = unit.sym
+    port_names = [n for n in ODD_NAMES if n]
+
+    def port(direction, sym, name, t):
+        return '    %%%s = ostrel.port.%s "%s" sym @%s : %s' % (
+            sym, direction, name, sym, t)
+
+    out.append(port("input", s + "_clk", "clk", "!quon.clock"))
+    out.append(port("input", s + "_rst", "rst", "i1"))
+    for j, w in enumerate(unit.inputs):
+        out.append(port("input", "%s_in%d" % (s, j),
+                        port_names[(unit.index + j) % len(port_names)],
+                        ty(w)))
+    for j, (w, _) in enumerate(unit.outputs):
+        out.append(port("output", "%s_out%d" % (s, j),
+                        port_names[(unit.index * 3 + j) % len(port_names)],
+                        ty(w)))
+    out.append("    %%clk = ostrel.port.read %%%s_clk : "
+               "!ostrel.portref<in !quon.clock>" % s)
+    v = lambda i: "%%v%d" % i
+    for n, (child, sym, inputs) in enumerate(unit.children):
+        kind = "instance" if child.is_class else "container.instance"
+        ref = "!ostrel.scoperef<@%s::@%s>" % (design, child.sym)
+        out.append("    %%%s = ostrel.%s @%s, <@%s::@%s>" % (
+            sym, kind, sym, design, child.sym))
+        scope = "%" + sym
+        if not child.is_class and (unit.index + n) % 2 == 0:
+            # A one-step path into a container instance is that instance.
+            out.append("    %%%s.path = ostrel.path [#ostrel.step<child, "
+                       "@%s : %s>]" % (sym, sym, ref))
+            scope = "%%%s.path" % sym
+        ports = ([("clk", "!quon.clock", "%clk"),
+                  ("rst", "i1", "%%v%d" % rst_index(unit))] +
+                 [("in%d" % j, ty(w), v(inputs[j]))
+                  for j, w in enumerate(child.inputs)])
+        for pname, t, value in ports:
+            out.append("    %%%s.%s = ostrel.get_port %s, @%s_%s : %s -> "
+                       "!ostrel.portref<in %s>" % (sym, pname, scope,
+                                                   child.sym, pname, ref, t))
+            out.append("    ostrel.port.write %%%s.%s, %s : "
+                       "!ostrel.portref<in %s>" % (sym, pname, value, t))
+        for o, (w, _) in enumerate(child.outputs):
+            out.append("    %%%s.out%d = ostrel.get_port %s, @%s_out%d : %s "
+                       "-> !ostrel.portref<out %s>" % (
+                           sym, o, scope, child.sym, o, ref, ty(w)))
+    for i, (w, kind, args, _) in enumerate(unit.values):
+        t = ty(w)
+        if kind == "input":
+            line = "ostrel.port.read %%%s_in%d : !ostrel.portref<in %s>" % (
+                s, args[0], t)
+        elif kind == "rst":
+            line = "ostrel.port.read %%%s_rst : !ostrel.portref<in i1>" % s
+        elif kind == "constant":
+            line = "arith.constant %d : %s" % (signed(args[0], w), t)
+        elif kind == "reg":
+            d, with_reset, init = args
+            if with_reset:
+                out.append("    %%c%d = arith.constant %d : %s" % (
+                    i, signed(init, w), t))
+                line = "quon.reg %s, %%clk reset %s, %%c%d : %s" % (
+                    v(d), v(rst_index(unit)), i, t)
+            else:
+                line = "quon.reg %s, %%clk : %s" % (v(d), t)
+            if i % 3 == 0:
+                line = line.replace(" : ", ' {name = "%s"} : ' % (
+                    port_names[i % len(port_names)]), 1)
+        elif kind == "wire":
+            a, is_input = args
+            wsym = "%s_w%d" % (s, i)
+            if is_input:
+                out.append("    %%%s, %%%s.out = ostrel.wire.input @%s : %s"
+                           % (wsym, wsym, wsym, t))
+                out.append("    ostrel.port.write %%%s, %s : "
+                           "!ostrel.portref<in %s>" % (wsym, v(a), t))
+                line = "ostrel.port.read %%%s : !ostrel.portref<in %s>" % (
+                    wsym, t)
+            else:
+                out.append("    %%%s = ostrel.wire.output @%s, %s : %s" % (
+                    wsym, wsym, v(a), t))
+                line = "ostrel.port.read %%%s : !ostrel.portref<out %s>" % (
+                    wsym, t)
+        elif kind == "child":
+            n, o = args
+            line = "ostrel.port.read %%%s.out%d : !ostrel.portref<out %s>" % (
+                unit.children[n][1], o, t)
+        elif kind in ("trunci", "extui", "extsi"):
+            a = args[0]
+            line = "arith.%s %s : %s to %s" % (kind, v(a),
+                                               ty(unit.values[a][0]), t)
+        elif kind == "cmpi":
+            pred, a, b = args
+            line = "arith.cmpi %s, %s, %s : %s" % (pred, v(a), v(b),
+                                                   ty(unit.values[a][0]))
+        elif kind == "select":
+            c, a, b = args
+            line = "arith.select %s, %s, %s : %s" % (v(c), v(a), v(b), t)
+        else:
+            line = "arith.%s %s, %s : %s" % (kind, v(args[0]), v(args[1]), t)
+        out.append("    %s = %s" % (v(i), line))
+    for j, (w, i) in enumerate(unit.outputs):
+        out.append("    ostrel.port.write %%%s_out%d, %s : "
+                   "!ostrel.portref<out %s>" % (s, j, v(i), ty(w)))
+    out.append("  }")
+    return out
+
+
+def rst_index(unit):
+    return next(i for i, val in enumerate(unit.values) if val[1] == "rst")
+
+
+def main():
+    seed = int(sys.argv[1])
+    outdir = sys.argv[2]
+    rng = random.Random(seed)
+    depth = rng.randint(1, 3)
+    levels = []
+    index = 0
+    for level in range(depth):
+        pool = levels[-1] if levels else []
+        units = []
+        for _ in range(1 if level == depth - 1 else rng.randint(1, 2)):
+            units.append(gen_unit(rng, index, pool, level == depth - 1))
+            index += 1
+        levels.append(units)
+    top = levels[-1][0]
+    design = "rd%d" % seed
+    lines = ["// Generated by gen_random_design.py from seed %d." % seed,
+             "ostrel.design @%s {" % design]
+    for units in levels:
+        for unit in units:
+            lines += emit_unit(unit, design)
+    lines.append("}")
+    os.makedirs(outdir, exist_ok=True)
+    with open(os.path.join(outdir, "design.mlir"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+    # The testbench, connecting by position: clk, rst, inputs, outputs.
+    model = Model(top)
+    tb = ["module tb;", "  reg clk = 0, rst = 1;"]
+    for j, w in enumerate(top.inputs):
+        tb.append("  reg [%d:0] in%d;" % (w - 1, j))
+    for j, (w, _) in enumerate(top.outputs):
+        tb.append("  wire [%d:0] out%d;" % (w - 1, j))
+    conns = (["clk", "rst"] + ["in%d" % j for j in range(len(top.inputs))] +
+             ["out%d" % j for j in range(len(top.outputs))])
+    tb.append("  top dut (%s);" % ", ".join(conns))
+    tb.append("  initial begin")
+    expected = []
+    for cycle in range(CYCLES):
+        rst = 1 if cycle == 0 else int(rng.random() < 0.15)
+        inputs = [rng.getrandbits(w) for w in top.inputs]
+        tb.append("    rst = %d;" % rst)
+        for j, (w, value) in enumerate(zip(top.inputs, inputs)):
+            tb.append("    in%d = %d'h%x;" % (j, w, value))
+        tb.append("    #1;")
+        outs = model.evaluate(inputs, rst)
+        for j, ((w, _), o) in enumerate(zip(top.outputs, outs)):
+            if o is None:
+                continue
+            tb.append('    $display("cycle %d out%d %%h", out%d);' % (
+                cycle, j, j))
+            expected.append("cycle %d out%d %0*x" % (cycle, j, (w + 3) // 4,
+                                                      o))
+        model.edge(rst)
+        tb.append("    clk = 1; #1; clk = 0;")
+    tb += ["    $finish;", "  end", "endmodule"]
+    with open(os.path.join(outdir, "tb.v"), "w") as f:
+        f.write("\n".join(tb) + "\n")
+    with open(os.path.join(outdir, "expected.txt"), "w") as f:
+        f.write("\n".join(expected) + "\n")
+
+
+if __name__ == "__main__":
+    main()
