@@ -384,6 +384,13 @@ void InnerSymAttr::print(AsmPrinter &printer) const {
   printer << "]";
 }
 
+void InnerSymAttr::printInOperation(OpAsmPrinter &printer) const {
+  if (StringAttr name = getPlainSymName())
+    printer.printSymbolName(name.getValue());
+  else
+    printer.printStrippedAttrOrType(*this);
+}
+
 //===----------------------------------------------------------------------===//
 // InnerRefAttr
 //===----------------------------------------------------------------------===//
@@ -412,10 +419,45 @@ LogicalResult InnerRefAttr::verify(function_ref<InFlightDiagnostic()> emitError,
 }
 
 InnerRefAttr InnerRefAttr::parseAfterLess(AsmParser &parser, SMLoc loc) {
-  SymbolRefAttr ref;
-  if (parser.parseAttribute(ref) || parser.parseGreater())
+  auto emitError = [&] { return parser.emitError(loc); };
+  // Anything but a symbol name is reported by the attribute parser.
+  StringAttr table;
+  if (failed(parser.parseOptionalSymbolName(table))) {
+    SymbolRefAttr ref;
+    if (parser.parseAttribute(ref) || parser.parseGreater())
+      return {};
+    return fromSymbolRef(emitError, ref);
+  }
+  // `::@name` parts are read name by name, as the symbol reference parser
+  // reads them and with its diagnostics, without building the nested
+  // reference only to take it apart: every scope reference type written in
+  // a design passes here.
+  StringAttr name;
+  unsigned numNested = 0;
+  for (;;) {
+    SMLoc colonLoc = parser.getCurrentLocation();
+    if (failed(parser.parseOptionalColon()))
+      break;
+    // A lone `:` ends the reference, so the `>` is missing there.
+    if (failed(parser.parseOptionalColon())) {
+      parser.emitError(colonLoc, "expected '>'");
+      return {};
+    }
+    if (failed(parser.parseOptionalSymbolName(name))) {
+      parser.emitError(parser.getCurrentLocation(),
+                       "expected nested symbol reference identifier");
+      return {};
+    }
+    ++numNested;
+  }
+  if (parser.parseGreater())
     return {};
-  return fromSymbolRef([&] { return parser.emitError(loc); }, ref);
+  if (numNested != 1) {
+    emitError() << "expected @outer::@inner format";
+    return {};
+  }
+  return getChecked(emitError, parser.getContext(),
+                    FlatSymbolRefAttr::get(table), name);
 }
 
 Attribute InnerRefAttr::parse(AsmParser &parser, Type) {
