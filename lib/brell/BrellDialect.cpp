@@ -418,6 +418,26 @@ LogicalResult InnerRefAttr::verify(function_ref<InFlightDiagnostic()> emitError,
   return success();
 }
 
+/// Whether the text at `loc` is `::`, with the blanks and comments the lexer
+/// allows between the two colons. A lone `:` ends a symbol reference and is
+/// left for the caller, which reports the missing `>` at it.
+static bool startsDoubleColon(SMLoc loc) {
+  const char *cur = loc.getPointer();
+  if (*cur != ':')
+    return false;
+  // The source buffers of the parser end in a null character.
+  for (++cur;; ++cur) {
+    if (*cur == '/' && cur[1] == '/') {
+      while (*cur && *cur != '\n' && *cur != '\r')
+        ++cur;
+      if (!*cur)
+        return false;
+    } else if (*cur != ' ' && *cur != '\t' && *cur != '\n' && *cur != '\r') {
+      return *cur == ':';
+    }
+  }
+}
+
 InnerRefAttr InnerRefAttr::parseAfterLess(AsmParser &parser, SMLoc loc) {
   auto emitError = [&] { return parser.emitError(loc); };
   // Anything but a symbol name is reported by the attribute parser.
@@ -434,15 +454,9 @@ InnerRefAttr InnerRefAttr::parseAfterLess(AsmParser &parser, SMLoc loc) {
   // a design passes here.
   StringAttr name;
   unsigned numNested = 0;
-  for (;;) {
-    SMLoc colonLoc = parser.getCurrentLocation();
-    if (failed(parser.parseOptionalColon()))
-      break;
-    // A lone `:` ends the reference, so the `>` is missing there.
-    if (failed(parser.parseOptionalColon())) {
-      parser.emitError(colonLoc, "expected '>'");
+  while (startsDoubleColon(parser.getCurrentLocation())) {
+    if (parser.parseColon() || parser.parseColon())
       return {};
-    }
     if (failed(parser.parseOptionalSymbolName(name))) {
       parser.emitError(parser.getCurrentLocation(),
                        "expected nested symbol reference identifier");
