@@ -195,6 +195,89 @@ def report_counts(rep, shape, sizes, res):
                 rep.row("counts", shape, size, side, phase, m[phase])
 
 
+def per_op(count, ops):
+    return "n/a" if count is None else f"{count / ops:.2f}"
+
+
+def report_costs(rep, shape, sizes, counts, phases, perf):
+    """Each phase's instructions, cache misses and wall time side by side,
+    at the largest size of the counts that the phases section timed too: a
+    wall-time ratio above the instruction ratio is time spent waiting on
+    memory, which the misses show."""
+    timed = [size for size in sizes if (shape, size) in phases]
+    size = timed[-1] if timed else sizes[-1]
+    c_o, c_r = counts[(shape, size, "ostrel")], counts[(shape, size, "ref")]
+    wall = phases.get((shape, size))
+    cache = "cache" in c_o
+    rep.out("")
+    rep.out(f"Instructions, cache misses and wall time at {size} operations "
+            f"(instructions from the counts above; wall: the phases' "
+            f"medians{'' if wall else ', not timed at this size'}; wall / "
+            f"instr: the wall-time ratio over the instruction ratio, above "
+            f"1 where ostrel waits on memory more than the reference"
+            + ("; misses per operation from callgrind's cache simulation, "
+               "D1: first-level data, LL: last level" if cache else "") +
+            "):")
+    rep.out("")
+    head = ("| phase | instr ratio | wall ostrel (ms) | wall ref | "
+            "wall ratio | wall / instr |")
+    rule = "|---|" + "---:|" * 5
+    if cache:
+        head += (" D1 misses/op ostrel | ref | ratio | LL misses/op ostrel | "
+                 "ref | ratio |")
+        rule += "---:|" * 6
+    rep.out(head)
+    rep.out(rule)
+    for phase in COUNT_PHASES:
+        io, ir = c_o[phase], c_r[phase]
+        instr = ratio(io, ir) if io and ir else None
+        line = f"| {phase} | {'n/a' if instr is None else f'{instr:.2f}'} |"
+        if wall:
+            wo, wr = wall["ostrel"][phase], wall["ref"][phase]
+            wr_ratio = ratio(wo, wr) if wo > 0 and wr > 0 else None
+            line += f" {ms(wo)} | {ms(wr)} | {fmt_ratio(wo, wr)} |"
+            line += " n/a |" if wr_ratio is None or instr is None else \
+                f" {wr_ratio / instr:.2f} |"
+            rep.row("costs", shape, size, "ostrel", phase + "_wall_per_instr",
+                    "" if wr_ratio is None or instr is None else
+                    f"{wr_ratio / instr:.4f}")
+        else:
+            line += " n/a | n/a | n/a | n/a |"
+        if cache:
+            for level in ("D1", "LL"):
+                mo = c_o["cache"][level][phase]
+                mr = c_r["cache"][level][phase]
+                line += f" {per_op(mo, c_o['ops'])} | " \
+                        f"{per_op(mr, c_r['ops'])} | " + \
+                        ("n/a" if mo is None or mr is None else
+                         fmt_ratio(mo / c_o["ops"], mr / c_r["ops"])) + " |"
+                for side, m in (("ostrel", mo), ("ref", mr)):
+                    rep.row("costs", shape, size, side,
+                            f"{phase}_{level}_misses", m)
+        rep.out(line)
+    runs = [(run, perf.get((shape, size, "ostrel", run)),
+             perf.get((shape, size, "ref", run)))
+            for run in ("text", "bytecode", "read", "canon")]
+    runs = [r for r in runs if r[1] and r[2]]
+    if not runs:
+        return
+    rep.out("")
+    rep.out("Hardware counters of whole runs (perf stat, user space, "
+            "medians; per operation):")
+    rep.out("")
+    rep.out("| run | instructions/op ostrel | ref | ratio | cycles/op ostrel "
+            "| ref | ratio | cache misses/op ostrel | ref | ratio |")
+    rep.out("|---|" + "---:|" * 9)
+    for run, o, r in runs:
+        line = f"| {run} |"
+        for event in ("instructions", "cycles", "cache-misses"):
+            po, pr = o[event] / c_o["ops"], r[event] / c_r["ops"]
+            line += f" {po:.1f} | {pr:.1f} | {fmt_ratio(po, pr)} |"
+            rep.row("perf", shape, size, "ostrel", f"{run}_{event}", o[event])
+            rep.row("perf", shape, size, "ref", f"{run}_{event}", r[event])
+        rep.out(line)
+
+
 def report_shared(rep, designs, ports, res):
     rep.out("")
     rep.out(f"## shared: K designs each referencing one design of "
@@ -368,7 +451,7 @@ def commit_id():
 
 
 def compose(run, shapes, sizes, count_sizes, inputs, phases, threads, counts,
-            shared, designs, shared_ports, passes, lsp):
+            shared, designs, shared_ports, passes, lsp, perf=None):
     """The report of one run: its header line (`run` holds when, commit,
     features, runs, threads, load and the sections' times), a part per
     shape, the shared and language server parts, and the targets."""
@@ -395,6 +478,7 @@ def compose(run, shapes, sizes, count_sizes, inputs, phases, threads, counts,
             report_threads(rep, shape, sizes, threads, run["runs"])
         if counts:
             report_counts(rep, shape, count_sizes, counts)
+            report_costs(rep, shape, count_sizes, counts, phases, perf or {})
         if shape in passes:
             report_passes(rep, shape, sizes[-1], passes[shape],
                           bool(threads))
