@@ -13,8 +13,12 @@ from common import (COUNT_PHASES, LSP_QUERIES, MEASURED, PASSES, PHASES,
 # largest size.
 TARGET_PVP = {"many": 1.15, "wide": 1.4}
 TARGET_BC_READ = {"many": 1.2, "wide": 1.4}
-TARGET_PEAK = {"many": 1.15, "wide": 1.4}
+TARGET_PEAK = {"many": 1.15, "wide": 1.3}
 TARGET_THREADS = {"many": 2.0, "wide": 1.0}
+# Wall time and instructions of single phases against the reference, at the
+# largest size, on both shapes.
+TARGET_WALL = {"parse+verify": 1.35, "print": 1.4, "bc-read": 1.4}
+TARGET_INSTRUCTIONS = {"parse": 1.25, "bc-write": 1.1, "bc-read": 1.1}
 # Instruction counts are linear when each phase's count grows no more than
 # this much faster than the operation count.
 LINEAR_SLACK = 1.05
@@ -399,6 +403,10 @@ def targets(shapes, sizes, count_sizes, phases, threads, counts, shared,
             v = ratio(m["ostrel"]["peak-per-op"], m["ref"]["peak-per-op"])
             yield (f"{shape}: peak memory per operation {v:.3f}x (target <= "
                    f"{TARGET_PEAK[shape]}x)", v <= TARGET_PEAK[shape])
+            for phase, limit in TARGET_WALL.items():
+                v = ratio(m["ostrel"][phase], m["ref"][phase])
+                yield (f"{shape}: {phase} wall time {v:.3f}x (target <= "
+                       f"{limit}x)", v <= limit)
         else:
             yield (f"{shape}: parse+verify+print, bytecode read and peak "
                    f"memory", None)
@@ -432,6 +440,17 @@ def targets(shapes, sizes, count_sizes, phases, threads, counts, shared,
             yield text, not faster and not missing
         else:
             yield f"{shape}: instruction counts linear", None
+        big = count_sizes[-1]
+        if (shape, big, "ostrel") in counts:
+            for phase, limit in TARGET_INSTRUCTIONS.items():
+                o = counts[(shape, big, "ostrel")][phase]
+                r = counts[(shape, big, "ref")][phase]
+                if o is None or r is None:
+                    yield f"{shape}: {phase} instructions", None
+                    continue
+                v = ratio(o, r)
+                yield (f"{shape}: {phase} instructions at {big} ops {v:.3f}x "
+                       f"(target <= {limit}x)", v <= limit)
     if shared and len(designs) > 1:
         a, b = shared[designs[0]], shared[designs[-1]]
         v = ratio(b["parse+verify"], a["parse+verify"]) / \
