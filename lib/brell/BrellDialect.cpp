@@ -425,7 +425,9 @@ static bool startsDoubleColon(SMLoc loc) {
   const char *cur = loc.getPointer();
   if (*cur != ':')
     return false;
-  // The source buffers of the parser end in a null character.
+  // This reads no further than the lexer does for the next token: up to the
+  // first character that is neither blank nor in a comment, or the null
+  // character at the end of the buffer.
   for (++cur;; ++cur) {
     if (*cur == '/' && cur[1] == '/') {
       while (*cur && *cur != '\n' && *cur != '\r')
