@@ -236,15 +236,49 @@ FN_PRINT = "mlir::Operation::print(llvm::raw_ostream&, mlir::AsmState&)"
 FN_BC_WRITE = "mlir::writeBytecodeToFile("
 FN_CANON = "(anonymous namespace)::Canonicalizer::runOnOperation()"
 FUNCTIONS = (FN_PARSE, FN_STATE, FN_PRINT, FN_BC_WRITE, FN_CANON)
-ANNOTATE_LINE = re.compile(r"^\s*([\d,]+) \(\s*[\d.]+%\)\s+[^:]*:(.*) \[")
+# A count column of callgrind_annotate: "1,234 (12.3%)", or "." for none.
+ANNOTATE_COLUMN = re.compile(r"\s*(?:([\d,]+) \(\s*[\d.]+%\)|\.)(?=\s)")
+# Cache simulation: first-level data misses (reads and writes) and
+# last-level misses (instruction fetches, data reads and writes).
+CACHE_EVENTS = {"D1": ("D1mr", "D1mw"), "LL": ("ILmr", "DLmr", "DLmw")}
 
 
-def callgrind(cmd, out, timeout):
-    """Runs `cmd` under callgrind; returns the inclusive count of each of
-    FUNCTIONS (by demangled name, the largest of equal names), or None if
-    the run failed or took longer than `timeout` seconds."""
+def parse_annotate(text):
+    """The inclusive counts of FUNCTIONS in callgrind_annotate's `text`: by
+    function, by event (Ir, and the cache simulation's when it ran), the
+    largest of equal names."""
+    events = ["Ir"]
+    counts = {fn: {} for fn in FUNCTIONS}
+    for line in text.splitlines():
+        if line.startswith("Events shown:"):
+            events = line.split(":", 1)[1].split()
+            continue
+        values, pos = [], 0
+        while len(values) < len(events):
+            m = ANNOTATE_COLUMN.match(line, pos)
+            if not m:
+                break
+            values.append(int(m.group(1).replace(",", "")) if m.group(1)
+                          else 0)
+            pos = m.end()
+        if len(values) != len(events) or ":" not in line[pos:]:
+            continue
+        name = line[pos:].strip().split(":", 1)[1]
+        for fn in FUNCTIONS:
+            if name.startswith(fn):
+                have = counts[fn]
+                if values[0] >= have.get("Ir", -1):
+                    counts[fn] = dict(zip(events, values))
+    return counts
+
+
+def callgrind(cmd, out, timeout, cache_sim=False):
+    """Runs `cmd` under callgrind (with its cache simulation if
+    `cache_sim`); returns parse_annotate's counts, or None if the run failed
+    or took longer than `timeout` seconds."""
     try:
         subprocess.run(["valgrind", "--tool=callgrind",
+                        f"--cache-sim={'yes' if cache_sim else 'no'}",
                         f"--callgrind-out-file={out}"] + cmd +
                        ["--mlir-disable-threading"], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -257,17 +291,55 @@ def callgrind(cmd, out, timeout):
     text = subprocess.run(["callgrind_annotate", "--inclusive=yes",
                            "--threshold=100", out], check=True,
                           capture_output=True, text=True).stdout
-    counts = {fn: 0 for fn in FUNCTIONS}
-    for line in text.splitlines():
-        m = ANNOTATE_LINE.match(line)
-        if not m:
-            continue
-        name = m.group(2)
-        for fn in FUNCTIONS:
-            if name.startswith(fn):
-                counts[fn] = max(counts[fn], int(m.group(1).replace(",", "")))
     os.remove(out)
+    return parse_annotate(text)
+
+
+# -- hardware counters ---------------------------------------------------
+
+PERF_EVENTS = ("instructions", "cycles", "cache-references", "cache-misses")
+
+
+def perf_stat(cmd):
+    """The hardware counts of `cmd` from `perf stat` (user space only), by
+    event, or None when the kernel does not allow them."""
+    if not shutil.which("perf"):
+        return None
+    out = subprocess.run(["perf", "stat", "-x", ",", "-e",
+                          ",".join(e + ":u" for e in PERF_EVENTS), "--"] +
+                         cmd, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    counts = {}
+    for line in out.stderr.splitlines():
+        fields = line.split(",")
+        if len(fields) > 2:
+            event = fields[2].split(":")[0]
+            if event in PERF_EVENTS and fields[0].isdigit():
+                counts[event] = int(fields[0])
+    if out.returncode != 0 or len(counts) != len(PERF_EVENTS):
+        return None
     return counts
+
+
+def perf_allowed():
+    return perf_stat(["true"]) is not None
+
+
+def measure_perf(inputs, ostrel, runs):
+    """`perf stat` of the counts section's runs (not under valgrind), by
+    (shape, size, side, run): the median of each event over `runs`."""
+    res = {}
+    for (shape, size), inp in inputs.items():
+        for side in ("ostrel", "ref"):
+            for run, cmd in count_jobs(inp, side, ostrel):
+                samples = [perf_stat(cmd + ["--mlir-disable-threading"])
+                           for _ in range(runs)]
+                samples = [s for s in samples if s]
+                if samples:
+                    res[(shape, size, side, run)] = {
+                        e: statistics.median(s[e] for s in samples)
+                        for e in PERF_EVENTS}
+    return res
 
 
 def count_jobs(inp, side, tool):
@@ -286,9 +358,10 @@ def count_jobs(inp, side, tool):
     ]
 
 
-def measure_counts(inputs, ostrel, sizes, jobs, timeout):
+def measure_counts(inputs, ostrel, sizes, jobs, timeout, cache_sim=False):
     """Instruction counts of every phase, by (shape, size, side); a phase
-    whose run gave up is None."""
+    whose run gave up is None. With `cache_sim`, "cache" holds the misses of
+    each phase, by level (D1, LL), the same way."""
     todo = []
     for (shape, size), inp in inputs.items():
         for side in ("ostrel", "ref"):
@@ -305,7 +378,7 @@ def measure_counts(inputs, ostrel, sizes, jobs, timeout):
     raw = {}
     start = time.time()
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = {pool.submit(callgrind, cmd, out, timeout): key
+        futures = {pool.submit(callgrind, cmd, out, timeout, cache_sim): key
                    for key, cmd, out, _ in todo}
         for fut in concurrent.futures.as_completed(futures):
             raw[futures[fut]] = fut.result()
@@ -317,22 +390,30 @@ def measure_counts(inputs, ostrel, sizes, jobs, timeout):
         text, bcw, rd, canon = (raw[(shape, size, side, r)] for r in
                                 ("text", "bytecode", "read", "canon"))
 
-        def get(counts, *fns):
-            return sum(counts[f] for f in fns) if counts else None
-        # The text run verifies twice (after parsing, and the printer
-        # before printing), so verification is parse+verify less the parse
-        # of the run without the verifier.
-        pv, p = get(text, FN_PARSE), get(bcw, FN_PARSE)
-        res[(shape, size, side)] = {
-            "parse+verify": pv,
-            "parse": p,
-            "verify": pv - p if pv is not None and p is not None else None,
-            "print": get(text, FN_STATE, FN_PRINT),
-            "canonicalize": get(canon, FN_CANON),
-            "bc-write": get(bcw, FN_BC_WRITE),
-            "bc-read": get(rd, FN_PARSE),
-            "ops": inputs[(shape, size)].ops[side],
-        }
+        def phases_of(events):
+            def get(counts, *fns):
+                return sum(sum(counts[f].get(e, 0) for e in events)
+                           for f in fns) if counts else None
+            # The text run verifies twice (after parsing, and the printer
+            # before printing), so verification is parse+verify less the
+            # parse of the run without the verifier.
+            pv, p = get(text, FN_PARSE), get(bcw, FN_PARSE)
+            return {
+                "parse+verify": pv,
+                "parse": p,
+                "verify": pv - p if pv is not None and p is not None
+                else None,
+                "print": get(text, FN_STATE, FN_PRINT),
+                "canonicalize": get(canon, FN_CANON),
+                "bc-write": get(bcw, FN_BC_WRITE),
+                "bc-read": get(rd, FN_PARSE),
+            }
+        res[(shape, size, side)] = phases_of(("Ir",))
+        res[(shape, size, side)]["ops"] = inputs[(shape, size)].ops[side]
+        if cache_sim:
+            res[(shape, size, side)]["cache"] = {
+                level: phases_of(events)
+                for level, events in CACHE_EVENTS.items()}
     return res
 
 

@@ -13,8 +13,12 @@ from common import (COUNT_PHASES, LSP_QUERIES, MEASURED, PASSES, PHASES,
 # largest size.
 TARGET_PVP = {"many": 1.15, "wide": 1.4}
 TARGET_BC_READ = {"many": 1.2, "wide": 1.4}
-TARGET_PEAK = {"many": 1.15, "wide": 1.4}
+TARGET_PEAK = {"many": 1.15, "wide": 1.3}
 TARGET_THREADS = {"many": 2.0, "wide": 1.0}
+# Wall time and instructions of single phases against the reference, at the
+# largest size, on both shapes.
+TARGET_WALL = {"parse+verify": 1.35, "print": 1.4, "bc-read": 1.4}
+TARGET_INSTRUCTIONS = {"parse": 1.25, "bc-write": 1.1, "bc-read": 1.1}
 # Instruction counts are linear when each phase's count grows no more than
 # this much faster than the operation count.
 LINEAR_SLACK = 1.05
@@ -195,6 +199,89 @@ def report_counts(rep, shape, sizes, res):
                 rep.row("counts", shape, size, side, phase, m[phase])
 
 
+def per_op(count, ops):
+    return "n/a" if count is None else f"{count / ops:.2f}"
+
+
+def report_costs(rep, shape, sizes, counts, phases, perf):
+    """Each phase's instructions, cache misses and wall time side by side,
+    at the largest size of the counts that the phases section timed too: a
+    wall-time ratio above the instruction ratio is time spent waiting on
+    memory, which the misses show."""
+    timed = [size for size in sizes if (shape, size) in phases]
+    size = timed[-1] if timed else sizes[-1]
+    c_o, c_r = counts[(shape, size, "ostrel")], counts[(shape, size, "ref")]
+    wall = phases.get((shape, size))
+    cache = "cache" in c_o
+    rep.out("")
+    rep.out(f"Instructions, cache misses and wall time at {size} operations "
+            f"(instructions from the counts above; wall: the phases' "
+            f"medians{'' if wall else ', not timed at this size'}; wall / "
+            f"instr: the wall-time ratio over the instruction ratio, above "
+            f"1 where ostrel waits on memory more than the reference"
+            + ("; misses per operation from callgrind's cache simulation, "
+               "D1: first-level data, LL: last level" if cache else "") +
+            "):")
+    rep.out("")
+    head = ("| phase | instr ratio | wall ostrel (ms) | wall ref | "
+            "wall ratio | wall / instr |")
+    rule = "|---|" + "---:|" * 5
+    if cache:
+        head += (" D1 misses/op ostrel | ref | ratio | LL misses/op ostrel | "
+                 "ref | ratio |")
+        rule += "---:|" * 6
+    rep.out(head)
+    rep.out(rule)
+    for phase in COUNT_PHASES:
+        io, ir = c_o[phase], c_r[phase]
+        instr = ratio(io, ir) if io and ir else None
+        line = f"| {phase} | {'n/a' if instr is None else f'{instr:.2f}'} |"
+        if wall:
+            wo, wr = wall["ostrel"][phase], wall["ref"][phase]
+            wr_ratio = ratio(wo, wr) if wo > 0 and wr > 0 else None
+            line += f" {ms(wo)} | {ms(wr)} | {fmt_ratio(wo, wr)} |"
+            line += " n/a |" if wr_ratio is None or instr is None else \
+                f" {wr_ratio / instr:.2f} |"
+            rep.row("costs", shape, size, "ostrel", phase + "_wall_per_instr",
+                    "" if wr_ratio is None or instr is None else
+                    f"{wr_ratio / instr:.4f}")
+        else:
+            line += " n/a | n/a | n/a | n/a |"
+        if cache:
+            for level in ("D1", "LL"):
+                mo = c_o["cache"][level][phase]
+                mr = c_r["cache"][level][phase]
+                line += f" {per_op(mo, c_o['ops'])} | " \
+                        f"{per_op(mr, c_r['ops'])} | " + \
+                        ("n/a" if mo is None or mr is None else
+                         fmt_ratio(mo / c_o["ops"], mr / c_r["ops"])) + " |"
+                for side, m in (("ostrel", mo), ("ref", mr)):
+                    rep.row("costs", shape, size, side,
+                            f"{phase}_{level}_misses", m)
+        rep.out(line)
+    runs = [(run, perf.get((shape, size, "ostrel", run)),
+             perf.get((shape, size, "ref", run)))
+            for run in ("text", "bytecode", "read", "canon")]
+    runs = [r for r in runs if r[1] and r[2]]
+    if not runs:
+        return
+    rep.out("")
+    rep.out("Hardware counters of whole runs (perf stat, user space, "
+            "medians; per operation):")
+    rep.out("")
+    rep.out("| run | instructions/op ostrel | ref | ratio | cycles/op ostrel "
+            "| ref | ratio | cache misses/op ostrel | ref | ratio |")
+    rep.out("|---|" + "---:|" * 9)
+    for run, o, r in runs:
+        line = f"| {run} |"
+        for event in ("instructions", "cycles", "cache-misses"):
+            po, pr = o[event] / c_o["ops"], r[event] / c_r["ops"]
+            line += f" {po:.1f} | {pr:.1f} | {fmt_ratio(po, pr)} |"
+            rep.row("perf", shape, size, "ostrel", f"{run}_{event}", o[event])
+            rep.row("perf", shape, size, "ref", f"{run}_{event}", r[event])
+        rep.out(line)
+
+
 def report_shared(rep, designs, ports, res):
     rep.out("")
     rep.out(f"## shared: K designs each referencing one design of "
@@ -343,6 +430,10 @@ def targets(shapes, sizes, count_sizes, phases, threads, counts, shared,
             v = ratio(m["ostrel"]["peak-per-op"], m["ref"]["peak-per-op"])
             yield (f"{shape}: peak memory per operation {v:.3f}x (target <= "
                    f"{TARGET_PEAK[shape]}x)", v <= TARGET_PEAK[shape])
+            for phase, limit in TARGET_WALL.items():
+                v = ratio(m["ostrel"][phase], m["ref"][phase])
+                yield (f"{shape}: {phase} wall time {v:.3f}x (target <= "
+                       f"{limit}x)", v <= limit)
         else:
             yield (f"{shape}: parse+verify+print, bytecode read and peak "
                    f"memory", None)
@@ -376,6 +467,17 @@ def targets(shapes, sizes, count_sizes, phases, threads, counts, shared,
             yield text, not faster and not missing
         else:
             yield f"{shape}: instruction counts linear", None
+        big = count_sizes[-1]
+        if (shape, big, "ostrel") in counts:
+            for phase, limit in TARGET_INSTRUCTIONS.items():
+                o = counts[(shape, big, "ostrel")][phase]
+                r = counts[(shape, big, "ref")][phase]
+                if o is None or r is None:
+                    yield f"{shape}: {phase} instructions", None
+                    continue
+                v = ratio(o, r)
+                yield (f"{shape}: {phase} instructions at {big} ops {v:.3f}x "
+                       f"(target <= {limit}x)", v <= limit)
     if shared and len(designs) > 1:
         a, b = shared[designs[0]], shared[designs[-1]]
         v = ratio(b["parse+verify"], a["parse+verify"]) / \
@@ -395,7 +497,7 @@ def commit_id():
 
 
 def compose(run, shapes, sizes, count_sizes, inputs, phases, threads, counts,
-            shared, designs, shared_ports, passes, lsp):
+            shared, designs, shared_ports, passes, lsp, perf=None):
     """The report of one run: its header line (`run` holds when, commit,
     features, runs, threads, load and the sections' times), a part per
     shape, the shared and language server parts, and the targets."""
@@ -422,6 +524,7 @@ def compose(run, shapes, sizes, count_sizes, inputs, phases, threads, counts,
             report_threads(rep, shape, sizes, threads, run["runs"])
         if counts:
             report_counts(rep, shape, count_sizes, counts)
+            report_costs(rep, shape, count_sizes, counts, phases, perf or {})
         if shape in passes:
             report_passes(rep, shape, sizes[-1], passes[shape],
                           bool(threads))

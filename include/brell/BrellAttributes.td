@@ -72,6 +72,11 @@ def InnerSymAttr : Brell_Attr<"InnerSym", "inner_sym"> {
     ::mlir::StringAttr getSymName() const { return getSymIfExists(0); }
     size_t size() const;
     bool empty() const { return size() == 0; }
+    /// Prints the short form in an operation's own syntax, as
+    /// `printStrippedAttrOrType` does. A plain symbol is written as the
+    /// symbol name it is, so that the printer's alias pass has no attribute
+    /// to record (and no properties attribute to make) for each operation.
+    void printInOperation(::mlir::OpAsmPrinter &printer) const;
   }];
 }
 

@@ -384,6 +384,13 @@ void InnerSymAttr::print(AsmPrinter &printer) const {
   printer << "]";
 }
 
+void InnerSymAttr::printInOperation(OpAsmPrinter &printer) const {
+  if (StringAttr name = getPlainSymName())
+    printer.printSymbolName(name.getValue());
+  else
+    printer.printStrippedAttrOrType(*this);
+}
+
 //===----------------------------------------------------------------------===//
 // InnerRefAttr
 //===----------------------------------------------------------------------===//
@@ -411,11 +418,62 @@ LogicalResult InnerRefAttr::verify(function_ref<InFlightDiagnostic()> emitError,
   return success();
 }
 
+/// Whether the text at `loc` is `::`, with the blanks and comments the lexer
+/// allows between the two colons. A lone `:` ends a symbol reference and is
+/// left for the caller, which reports the missing `>` at it.
+static bool startsDoubleColon(SMLoc loc) {
+  const char *cur = loc.getPointer();
+  if (*cur != ':')
+    return false;
+  // This reads no further than the lexer does for the next token: up to the
+  // first character that is neither blank nor in a comment, or the null
+  // character at the end of the buffer.
+  for (++cur;; ++cur) {
+    if (*cur == '/' && cur[1] == '/') {
+      while (*cur && *cur != '\n' && *cur != '\r')
+        ++cur;
+      if (!*cur)
+        return false;
+    } else if (*cur != ' ' && *cur != '\t' && *cur != '\n' && *cur != '\r') {
+      return *cur == ':';
+    }
+  }
+}
+
 InnerRefAttr InnerRefAttr::parseAfterLess(AsmParser &parser, SMLoc loc) {
-  SymbolRefAttr ref;
-  if (parser.parseAttribute(ref) || parser.parseGreater())
+  auto emitError = [&] { return parser.emitError(loc); };
+  // Anything but a symbol name is reported by the attribute parser.
+  StringAttr table;
+  if (failed(parser.parseOptionalSymbolName(table))) {
+    SymbolRefAttr ref;
+    if (parser.parseAttribute(ref) || parser.parseGreater())
+      return {};
+    return fromSymbolRef(emitError, ref);
+  }
+  // `::@name` parts are read name by name, as the symbol reference parser
+  // reads them and with its diagnostics, without building the nested
+  // reference only to take it apart: every scope reference type written in
+  // a design passes here.
+  StringAttr name;
+  unsigned numNested = 0;
+  while (startsDoubleColon(parser.getCurrentLocation())) {
+    if (parser.parseColon() || parser.parseColon())
+      return {};
+    if (failed(parser.parseOptionalSymbolName(name))) {
+      parser.emitError(parser.getCurrentLocation(),
+                       "expected nested symbol reference identifier");
+      return {};
+    }
+    ++numNested;
+  }
+  if (parser.parseGreater())
     return {};
-  return fromSymbolRef([&] { return parser.emitError(loc); }, ref);
+  if (numNested != 1) {
+    emitError() << "expected @outer::@inner format";
+    return {};
+  }
+  return getChecked(emitError, parser.getContext(),
+                    FlatSymbolRefAttr::get(table), name);
 }
 
 Attribute InnerRefAttr::parse(AsmParser &parser, Type) {

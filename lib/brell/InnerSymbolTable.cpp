@@ -253,12 +253,22 @@ Operation *InnerRefNamespace::lookupOp(InnerRefAttr ref) const {
   return getTable(tableOp).lookup(ref.getName());
 }
 
+/// The field-0 name `op` defines, or null.
+static StringAttr getOwnInnerName(Operation &op) {
+  auto symOp = dyn_cast<InnerSymbolOpInterface>(&op);
+  return symOp ? symOp.getInnerNameAttr() : StringAttr();
+}
 /// Whether `op` names itself `name`: the test a lookup among a block's
 /// children applies to each candidate.
 static bool namesItself(Operation &op, StringRef name) {
-  auto symOp = dyn_cast<InnerSymbolOpInterface>(&op);
-  StringAttr innerName = symOp ? symOp.getInnerNameAttr() : StringAttr();
+  StringAttr innerName = getOwnInnerName(op);
   return innerName && innerName.getValue() == name;
+}
+static bool namesItself(Operation &op, StringAttr name) {
+  StringAttr innerName = getOwnInnerName(op);
+  // Equal attributes need no look at the text.
+  return innerName &&
+         (innerName == name || innerName.getValue() == name.getValue());
 }
 
 Operation *vantric::brell::lookupInnerSymInBlock(Block *block, StringRef name) {
@@ -280,12 +290,12 @@ Operation *InnerRefNamespace::lookupInnerSymIn(Block *block,
   if (!tableOp)
     return lookupInnerSymInBlock(block, name.getValue());
   const InnerSymbolTable &table = getTable(tableOp);
+  // The table's one definition of `name` is the only candidate; a name it
+  // holds twice maps to null, so one probe serves the common case.
+  if (Operation *op = table.lookup(name))
+    return op->getBlock() == block && namesItself(*op, name) ? op : nullptr;
   if (table.isAmbiguous(name))
     return lookupInnerSymInBlock(block, name.getValue());
-  // Otherwise the table's one definition of `name` is the only candidate.
-  Operation *op = table.lookup(name);
-  if (op && op->getBlock() == block && namesItself(*op, name.getValue()))
-    return op;
   return nullptr;
 }
 

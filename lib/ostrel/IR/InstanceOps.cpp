@@ -61,7 +61,7 @@ static ParseResult parseInstanceOp(OpAsmParser &parser,
 template <typename InstanceT>
 static void printInstanceOp(InstanceT op, OpAsmPrinter &printer) {
   printer << ' ';
-  printer.printStrippedAttrOrType(op.getInnerSymAttr());
+  op.getInnerSymAttr().printInOperation(printer);
   printer << ", ";
   printInstanceTarget(printer, op, op.getTargetNameAttr(),
                       op.getResult().getType());

@@ -61,7 +61,7 @@ void printNamedInnerSym(OpT op, mlir::OpAsmPrinter &printer) {
     printer.printAttributeWithoutType(name);
   }
   printer << " sym ";
-  printer.printStrippedAttrOrType(op.getInnerSymAttr());
+  op.getInnerSymAttr().printInOperation(printer);
 }
 
 /// Adds the result types that `OpT` infers from what has been parsed.

@@ -204,7 +204,7 @@ ParseResult InputWireOp::parse(OpAsmParser &parser, OperationState &result) {
 // dictionary.
 void InputWireOp::print(OpAsmPrinter &printer) {
   printer << ' ';
-  printer.printStrippedAttrOrType(getInnerSymAttr());
+  getInnerSymAttr().printInOperation(printer);
   printer << " : ";
   printer.printStrippedAttrOrType(getOutput().getType());
   ostrel::detail::printAttrDict(printer, *this,
@@ -228,7 +228,7 @@ ParseResult OutputWireOp::parse(OpAsmParser &parser, OperationState &result) {
 
 void OutputWireOp::print(OpAsmPrinter &printer) {
   printer << ' ';
-  printer.printStrippedAttrOrType(getInnerSymAttr());
+  getInnerSymAttr().printInOperation(printer);
   printer << ", " << getInput() << " : ";
   printer.printStrippedAttrOrType(getInput().getType());
   ostrel::detail::printAttrDict(printer, *this,
@@ -376,7 +376,7 @@ ParseResult VarOp::parse(OpAsmParser &parser, OperationState &result) {
 
 void VarOp::print(OpAsmPrinter &printer) {
   printer << ' ';
-  printer.printStrippedAttrOrType(getInnerSymAttr());
+  getInnerSymAttr().printInOperation(printer);
   printer << " : ";
   printer.printAttributeWithoutType(getTypeAttr());
   ostrel::detail::printAttrDict(printer, *this);

@@ -20,36 +20,48 @@ using namespace vantric::ostrel;
 // Derived names
 //===----------------------------------------------------------------------===//
 
+/// The buffer derived names are built in. The printer copies each name it is
+/// given, so one buffer per thread serves every hook: no name is built on the
+/// heap, however long it is.
+static SmallString<128> &getNameBuffer() {
+  thread_local SmallString<128> buffer;
+  buffer.clear();
+  return buffer;
+}
+
 /// Appends the path-step part of a path's name: child names and "parent",
 /// joined by dots.
-static void appendPathName(raw_ostream &os, PathOp path) {
+static void appendPathName(SmallVectorImpl<char> &name, PathOp path) {
   ArrayAttr steps = path.getPathAttr();
   if (!steps)
     return;
-  llvm::interleave(
-      steps, os,
-      [&](Attribute attr) {
-        auto step = dyn_cast<PathStepAttr>(attr);
-        if (!step)
-          return;
-        if (step.getDirection() == PathDirection::Child && step.getChild())
-          os << step.getChild().getRootReference().getValue();
-        else if (step.getDirection() == PathDirection::Parent)
-          os << "parent";
-      },
-      ".");
+  bool first = true;
+  for (Attribute attr : steps) {
+    if (!first)
+      name.push_back('.');
+    first = false;
+    auto step = dyn_cast<PathStepAttr>(attr);
+    if (!step)
+      continue;
+    if (step.getDirection() == PathDirection::Child && step.getChild())
+      llvm::append_range(name, step.getChild().getRootReference().getValue());
+    else if (step.getDirection() == PathDirection::Parent)
+      llvm::append_range(name, StringRef("parent"));
+  }
 }
 
-/// Appends the derived name of `value` to `os`. `visiting` holds the port
+/// Appends the derived name of `value` to `name`. `visiting` holds the port
 /// accesses and reads on the way here: IR that has not been verified may
 /// feed them into each other, and naming stops at such a cycle. Valid IR
 /// nests only a few of them, so a short list serves better than a set.
-static void appendValueName(raw_ostream &os, Value value,
+static void appendValueName(SmallVectorImpl<char> &name, Value value,
                             SmallVectorImpl<Operation *> &visiting) {
+  auto append = [&](StringRef text) { llvm::append_range(name, text); };
   Operation *op = value.getDefiningOp();
   if (!op) {
     // A block argument has no declaration to be named after.
-    os << "arg" << cast<BlockArgument>(value).getArgNumber();
+    llvm::raw_svector_ostream(name)
+        << "arg" << cast<BlockArgument>(value).getArgNumber();
     return;
   }
   // Follows the operand of a port access or read unless this is a cycle.
@@ -57,48 +69,47 @@ static void appendValueName(raw_ostream &os, Value value,
     if (llvm::is_contained(visiting, op))
       return;
     visiting.push_back(op);
-    appendValueName(os, operand, visiting);
+    appendValueName(name, operand, visiting);
   };
   // Concrete operations first: a cast to an interface costs a lookup.
   llvm::TypeSwitch<Operation *>(op)
       .Case<InstanceOp, ContainerInstanceOp>(
-          [&](auto inst) { os << inst.getInstanceName(); })
+          [&](auto inst) { append(inst.getInstanceName()); })
       .Case<InputPortOp, OutputPortOp, InputWireOp, OutputWireOp>(
-          [&](auto port) { os << port.getNameHint(); })
-      .Case([&](PathOp path) { appendPathName(os, path); })
+          [&](auto port) { append(port.getNameHint()); })
+      .Case([&](PathOp path) { appendPathName(name, path); })
       .Case([&](GetPortOp getPort) {
         appendOperandName(getPort.getScope());
-        os << ".";
+        name.push_back('.');
         if (FlatSymbolRefAttr symbol = getPort.getPortSymbolAttr())
-          os << symbol.getValue();
-        os << ".ref";
+          append(symbol.getValue());
+        append(".ref");
       })
       .Case([&](PortReadOp read) {
         appendOperandName(read.getPort());
-        os << ".val";
+        append(".val");
       })
-      .Case([&](PortOpInterface port) { os << port.getNameHint(); })
+      .Case([&](PortOpInterface port) { append(port.getNameHint()); })
       // Any other operation (one of another dialect, say) names nothing; the
       // caller's part of the name follows. Valid IR must print without a
       // diagnostic, so nothing is reported.
       .Default([](Operation *) {});
 }
 
-/// Appends the derived name of `value`: what the reference points to, so
-/// that printed IR reads like a path through the design.
-static void genValueName(raw_ostream &os, Value value) {
+/// The derived name of `value`, in the shared buffer: what the reference
+/// points to, so that printed IR reads like a path through the design.
+static SmallString<128> &genValueName(Value value) {
+  SmallString<128> &name = getNameBuffer();
   SmallVector<Operation *, 4> visiting;
-  appendValueName(os, value, visiting);
+  appendValueName(name, value, visiting);
+  return name;
 }
 
 /// Suggests the derived name of `value` to the printer. The text goes to the
 /// callback directly: interning it as an attribute would keep every name of
 /// a printed design alive in the context.
 static void setDerivedName(OpAsmSetValueNameFn setNameFn, Value value) {
-  SmallString<64> name;
-  llvm::raw_svector_ostream os(name);
-  genValueName(os, value);
-  setNameFn(value, name);
+  setNameFn(value, genValueName(value));
 }
 
 //===----------------------------------------------------------------------===//
@@ -142,11 +153,9 @@ void OutputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
 
 void InputWireOp::getAsmResultNames(OpAsmSetValueNameFn setNameFn) {
   // Both results name the wire; the second one derives that name.
-  SmallString<64> name;
-  llvm::raw_svector_ostream os(name);
-  genValueName(os, getOutput());
+  SmallString<128> &name = genValueName(getOutput());
   setNameFn(getPort(), name);
-  os << ".out";
+  name += ".out";
   setNameFn(getOutput(), name);
 }
 

@@ -59,6 +59,37 @@
 
 // -----
 
+// expected-error @+1 {{expected @outer::@inner format}}
+"test.op"() {a = #brell.inner_ref<@x::@y::@z>} : () -> ()
+
+// -----
+
+// expected-error @+1 {{expected nested symbol reference identifier}}
+"test.op"() {a = #brell.inner_ref<@x::y>} : () -> ()
+
+// -----
+
+// expected-error @+1 {{expected nested symbol reference identifier}}
+"test.op"() {a = #brell.inner_ref<@x::@y::>} : () -> ()
+
+// -----
+
+// A lone colon ends the reference: the `>` is missing at it.
+// expected-error @+1 {{expected '>'}}
+"test.op"() {a = #brell.inner_ref<@x:@y>} : () -> ()
+
+// -----
+
+// expected-error @+1 {{expected '>'}}
+"test.op"() {a = #brell.inner_ref<@x::@y @z>} : () -> ()
+
+// -----
+
+// expected-error @+1 {{invalid kind of attribute specified}}
+"test.op"() {a = #brell.inner_ref<"x">} : () -> ()
+
+// -----
+
 // An empty inner name has no textual form (it prints as an invalid
 // symbol), so it is rejected wherever one is read: in an inner reference
 // (either part), in a scope reference type, as a path step's child, as the

@@ -26,3 +26,17 @@
                 none = #brell.inner_sym<[]>,
                 private = #brell.inner_sym<[<@x, 0, private>]>,
                 ref = #brell.inner_ref<@top::@A>} : () -> ()
+
+// An inner reference is read name by name; the two colons may be apart, as
+// in any symbol reference, and the names quoted.
+// CHECK-LABEL: "test.inner_refs"
+// CHECK-SAME: commented = #brell.inner_ref<@top::@A>
+// CHECK-SAME: quoted = #brell.inner_ref<@"a b"::@"c::d">
+// CHECK-SAME: spaced = #brell.inner_ref<@top::@A>
+// CHECK-SAME: type = !ostrel.scoperef<@top::@A>
+"test.inner_refs"() {spaced = #brell.inner_ref< @top : : @A >,
+                     commented = #brell.inner_ref<@top: // a comment
+                                                  :@A>,
+                     quoted = #brell.inner_ref<@"a b"::@"c::d">,
+                     type = !ostrel.scoperef<@top
+                                             ::@A>} : () -> ()
