@@ -88,6 +88,12 @@ def DesignOp : Ostrel_Op<"design", [
       ostrel.class sym @Adder {}
     }
     ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.design` $sym_name attr-dict-with-keyword $body
+    ```
   }];
   let arguments = (ins SymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$body);
@@ -125,6 +131,12 @@ def ClassOp : Ostrel_Op<"class", [
       %in = ostrel.port.input "in" sym @in : i32
     }
     ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.class` ($name^)? `sym` $inner_sym attr-dict-with-keyword $body
+    ```
   }];
   let arguments = (ins InnerSymProp:$inner_sym, OptionalAttr<StrAttr>:$name);
   let regions = (region SizedRegion<1>:$body);
@@ -155,6 +167,13 @@ def ContainerOp : Ostrel_Op<"container", [
     ostrel.container sym @Core top_level {
       %a = ostrel.instance @a, <@top::@Adder>
     }
+    ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.container` ($name^)? `sym` $inner_sym (`top_level` $isTopLevel^)?
+                  attr-dict-with-keyword $body
     ```
   }];
   let arguments = (ins InnerSymProp:$inner_sym, UnitAttr:$isTopLevel,
@@ -236,6 +255,13 @@ def InstanceOp
     ```mlir
     %adder = ostrel.instance @adder, <@top::@Adder>
     ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.instance` $inner_sym `,` custom<InstanceTarget>($targetName, type($result))
+                  attr-dict
+    ```
   }];
 }
 
@@ -249,6 +275,13 @@ def ContainerInstanceOp
 
     ```mlir
     %core = ostrel.container.instance @core, <@top::@Core>
+    ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.container.instance` $inner_sym `,` custom<InstanceTarget>($targetName, type($result))
+                  attr-dict
     ```
   }];
 }
@@ -274,6 +307,12 @@ def PathOp : Ostrel_Op<"path", [
     %parent.b = ostrel.path [
       #ostrel.step<parent : !ostrel.scoperef>,
       #ostrel.step<child, @b : !ostrel.scoperef<@top::@B>>]
+    ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.path` custom<PathSteps>($path) attr-dict
     ```
   }];
   let arguments = (ins PathStepArrayAttr:$path);
@@ -305,6 +344,13 @@ def GetPortOp : Ostrel_Op<"get_port", [
     ```mlir
     %a.in.ref = ostrel.get_port %a, @in
         : !ostrel.scoperef<@top::@Adder> -> !ostrel.portref<in i32>
+    ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.get_port` $scope `,` $portSymbol `:` qualified(type($scope)) `->`
+                  qualified(type($result)) attr-dict
     ```
   }];
   let arguments = (ins Ostrel_ScopeRefType:$scope,
@@ -381,6 +427,12 @@ def InputPortOp : Ostrel_PortDeclOp<"port.input", "In", "input port"> {
     ```mlir
     %a = ostrel.port.input "a" sym @a : i32
     ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.port.input` ($name^)? `sym` $inner_sym `:` $type attr-dict
+    ```
   }];
 }
 
@@ -394,6 +446,12 @@ def OutputPortOp : Ostrel_PortDeclOp<"port.output", "Out", "output port"> {
 
     ```mlir
     %q = ostrel.port.output sym @q : i1
+    ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.port.output` ($name^)? `sym` $inner_sym `:` $type attr-dict
     ```
   }];
   let hasCanonicalizeMethod = 1;
@@ -435,6 +493,12 @@ def InputWireOp : Ostrel_WireOp<"wire.input", "In", "input wire", [
     ```mlir
     %w, %w.out = ostrel.wire.input @w : i32
     ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.wire.input` $inner_sym `:` type($output) attr-dict
+    ```
   }];
   let results = (outs Ostrel_PortRefType:$port, Ostrel_DataType:$output);
   let builders = [
@@ -464,6 +528,12 @@ def OutputWireOp : Ostrel_WireOp<"wire.output", "Out", "output wire", [
 
     ```mlir
     %o = ostrel.wire.output @o, %v : i32
+    ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.wire.output` $inner_sym `,` $input `:` type($input) attr-dict
     ```
   }];
   let arguments = (ins InnerSymProp:$inner_sym, Ostrel_DataType:$input,
@@ -535,6 +605,12 @@ def VarOp : Ostrel_Op<"var", [InnerSymbolOpInterface, DeclarationOpInterface]> {
     ```mlir
     ostrel.var @counter : memref<i32>
     ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.var` $inner_sym `:` $type attr-dict
+    ```
   }];
   let arguments = (ins InnerSymProp:$inner_sym,
                        TypeAttrBase<"::mlir::MemRefType", "any memref type">:$type);
@@ -562,6 +638,13 @@ def GetVarOp : Ostrel_Op<"get_var", [
     ```mlir
     %counter = ostrel.get_var %s, @counter
         : !ostrel.scoperef<@Top::@Acc> -> memref<i32>
+    ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.get_var` $scope `,` $varName attr-dict `:` qualified(type($scope)) `->`
+                  type($result)
     ```
   }];
   let arguments = (ins Ostrel_ScopeRefType:$scope, FlatSymbolRefAttr:$varName);
@@ -708,6 +791,12 @@ def CallOp : Ostrel_Op<"call", [
 
     ```mlir
     %r = ostrel.call <@top::@add>(%x, %y) : (i32, i32) -> i32
+    ```
+
+    Syntax:
+
+    ```
+    operation ::= `ostrel.call` $callee `(` $operands `)` attr-dict `:` functional-type($operands, results)
     ```
   }];
   let arguments = (ins InnerRefProp:$callee,
