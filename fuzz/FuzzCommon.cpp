@@ -223,14 +223,30 @@ const char *const kPipelines[] = {
     "builtin.module(ostrel.design(canonicalize))",
 };
 
-/// The units `module` holds, by design and inner name.
-static DenseSet<std::pair<StringAttr, StringAttr>>
-collectUnits(ModuleOp module) {
-  DenseSet<std::pair<StringAttr, StringAttr>> units;
+/// A unit by the namespace its design stands in (a `builtin.module`,
+/// numbered in walk order), its design and its inner name. References
+/// resolve in the module around them, so two modules may each hold a design
+/// of one name.
+using UnitKey = std::tuple<unsigned, StringAttr, StringAttr>;
+
+/// Every `builtin.module` from `root` down, numbered in walk order; erasing
+/// units keeps the numbers of a copy the same as the original's.
+static DenseMap<Operation *, unsigned> numberNamespaces(ModuleOp root) {
+  DenseMap<Operation *, unsigned> numbers;
+  root->walk<WalkOrder::PreOrder>(
+      [&](ModuleOp module) { numbers.try_emplace(module, numbers.size()); });
+  return numbers;
+}
+
+/// The units `module` holds.
+static DenseSet<UnitKey> collectUnits(ModuleOp module) {
+  DenseMap<Operation *, unsigned> namespaces = numberNamespaces(module);
+  DenseSet<UnitKey> units;
   module.walk([&](ScopeOpInterface scope) {
     auto design = scope->getParentOfType<DesignOp>();
     if (design && scope.getScopeName())
-      units.insert({design.getSymNameAttr(), scope.getScopeName()});
+      units.insert({namespaces.lookup(design->getParentOfType<ModuleOp>()),
+                    design.getSymNameAttr(), scope.getScopeName()});
   });
   return units;
 }
@@ -265,12 +281,14 @@ static void checkPasses(ModuleOp module) {
       continue;
     // What a kept operation names must still stand: every inner reference
     // of the output resolves to a unit or into one that is still there.
-    DenseSet<std::pair<StringAttr, StringAttr>> kept = collectUnits(*copy);
-    DenseSet<std::pair<StringAttr, StringAttr>> before = collectUnits(module);
+    DenseSet<UnitKey> kept = collectUnits(*copy);
+    DenseSet<UnitKey> before = collectUnits(module);
+    DenseMap<Operation *, unsigned> namespaces = numberNamespaces(*copy);
     bool lost = false;
     copy->walk([&](Operation *op) {
+      unsigned ns = namespaces.lookup(op->getParentOfType<ModuleOp>());
       auto check = [&](brell::InnerRefAttr ref) {
-        std::pair<StringAttr, StringAttr> key{ref.getRoot(), ref.getName()};
+        UnitKey key{ns, ref.getRoot(), ref.getName()};
         if (before.contains(key) && !kept.contains(key))
           lost = true;
       };

@@ -211,8 +211,13 @@ DesignGraphs::DesignGraphs(Operation *root) : root(root) {
 }
 
 const InstanceGraph *DesignGraphs::getGraphOf(Operation *unit) const {
-  auto design = unit ? unit->getParentOfType<DesignOp>() : DesignOp();
-  return design ? lookup(design) : nullptr;
+  // A design standing inside another design's unit (in a module of its own)
+  // has no graph: its units are nodes of the outer design's graph.
+  for (auto design = unit ? unit->getParentOfType<DesignOp>() : DesignOp();
+       design; design = design->getParentOfType<DesignOp>())
+    if (const InstanceGraph *graph = lookup(design))
+      return graph;
+  return nullptr;
 }
 
 InstanceGraphNode *DesignGraphs::lookup(Operation *unit) const {

@@ -146,3 +146,23 @@ func.func @f() {
   %u = ostrel.instance @u, <@beside::@FromFunc>
   return
 }
+
+// -----
+
+// A design in a module of its own inside another design's body: its units
+// are judged with the outer design's (found by fuzzing: the check looked for
+// a graph of the inner design and crashed).
+// REMOVED-LABEL: ostrel.design @outer {
+// REMOVED:         ostrel.container sym @Top top_level {
+// REMOVED:         builtin.module {
+// REMOVED-NEXT:      ostrel.design @inner {
+// REMOVED-NEXT:      }
+ostrel.design @outer {
+  ostrel.container sym @Top top_level {}
+  builtin.module {
+    ostrel.design @inner {
+      // expected-warning @below {{@Lone is not used by any top-level container}}
+      ostrel.class sym @Lone {}
+    }
+  }
+}
