@@ -17,6 +17,7 @@
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/SymbolTable.h"
+#include "mlir/IR/Verifier.h"
 #include "mlir/Pass/PassManager.h"
 #include "mlir/IR/AttrTypeSubElements.h"
 #include "mlir/Pass/PassRegistry.h"
@@ -221,7 +222,16 @@ const char *const kPipelines[] = {
     "builtin.module(ostrel-remove-unused)",
     "builtin.module(canonicalize)",
     "builtin.module(ostrel.design(canonicalize))",
+    "builtin.module(ostrel-print-hierarchy{output=/dev/null})",
+    "builtin.module(ostrel-route-paths)",
 };
+
+/// Whether `pipeline` may fail on valid input: the check reports faults by
+/// failing, and routing refuses a path that a placement cannot follow.
+static bool mayFail(StringRef pipeline) {
+  return pipeline.contains("ostrel-check") ||
+         pipeline.contains("ostrel-route-paths");
+}
 
 /// A unit by the namespace its design stands in (a `builtin.module`,
 /// numbered in walk order), its design and its inner name. References
@@ -251,11 +261,10 @@ static DenseSet<UnitKey> collectUnits(ModuleOp module) {
   return units;
 }
 
-/// Runs `module` (valid) through each pipeline: none may crash; a
-/// transforming pass must leave IR that verifies (the pass manager verifies
-/// after each pass, the module included); `ostrel-remove-unused` must keep
-/// every unit that anything left in the module references. `ostrel-check`
-/// may fail: it reports faults by failing.
+/// Runs `module` (valid) through each pipeline: none may crash; every pass
+/// that succeeds must leave IR that verifies; `ostrel-remove-unused` must
+/// keep every unit that anything left in the module references. Only the
+/// pipelines of `mayFail` may fail.
 static void checkPasses(ModuleOp module) {
   static const bool registered = [] {
     registerOstrelPasses();
@@ -269,12 +278,18 @@ static void checkPasses(ModuleOp module) {
     PassManager pm(context);
     if (failed(parsePassPipeline(pipeline, pm)))
       std::abort();
-    bool transforms = !pipeline.contains("ostrel-check");
+    // Verified here rather than by the pass manager, so that a pass that
+    // may fail is told apart from one that breaks the IR.
+    pm.enableVerifier(false);
     if (failed(pm.run(*copy))) {
-      if (!transforms)
+      if (mayFail(pipeline))
         continue;
+      llvm::errs() << "ostrel fuzz: '" << pipeline << "' failed\n";
+      std::abort();
+    }
+    if (failed(mlir::verify(*copy))) {
       llvm::errs() << "ostrel fuzz: '" << pipeline
-                   << "' failed or left IR that does not verify\n";
+                   << "' left IR that does not verify\n";
       std::abort();
     }
     if (!pipeline.contains("remove-unused"))
