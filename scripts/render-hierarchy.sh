@@ -13,6 +13,10 @@ if ! command -v dot >/dev/null; then
   exit 1
 fi
 bash "$root/scripts/build.sh" "$build" >/dev/null
-"$build/bin/ostrel-opt" "$input" --ostrel-print-hierarchy -o /dev/null 2>&1 |
-  dot -Tpng -o "$output"
+# The graph goes to a file of its own, apart from any diagnostics.
+graph="$(mktemp)"
+trap 'rm -f "$graph"' EXIT
+"$build/bin/ostrel-opt" "$input" --ostrel-print-hierarchy="output=$graph" \
+  -o /dev/null
+dot -Tpng -o "$output" "$graph"
 echo "wrote $output"
