@@ -26,12 +26,16 @@
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/Verifier.h"
+#include "mlir/Parser/Parser.h"
 #include "mlir/Pass/PassManager.h"
+#include "mlir/Tools/ParseUtilities.h"
 #include "mlir/Tools/mlir-translate/Translation.h"
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/StringSet.h"
 #include "llvm/ADT/TypeSwitch.h"
+#include "llvm/Support/CommandLine.h"
+#include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/StringSaver.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -176,9 +180,11 @@ static Type carriedType(Operation *op) {
   return type;
 }
 
-/// The declaration range of a vector of `width` bits, with its blank.
-static std::string range(unsigned width) {
-  return width == 1 ? std::string() : "[" + std::to_string(width - 1) + ":0] ";
+/// Writes the declaration range of a vector of `width` bits, with its blank.
+static raw_ostream &writeRange(raw_ostream &os, unsigned width) {
+  if (width != 1)
+    os << '[' << width - 1 << ":0] ";
+  return os;
 }
 
 //===----------------------------------------------------------------------===//
@@ -249,7 +255,9 @@ private:
   DenseMap<Operation *, SmallVector<StringRef>> instancePortNets;
   SmallVector<std::pair<StringRef, unsigned>> nets;
   SmallVector<std::pair<StringRef, unsigned>> regs;
-  std::string body;
+  /// The module's statements, written once its declarations are.
+  SmallString<0> bodyText;
+  llvm::raw_svector_ostream body{bodyText};
 };
 } // namespace
 
@@ -399,28 +407,38 @@ void ModuleWriter::writeArith(Operation &op) {
       return;
   if (!width)
     return;
-  auto operand = [&](unsigned i) { return nameOf(op.getOperand(i)).str(); };
-  auto signedOperand = [&](unsigned i) {
-    return "$signed(" + operand(i) + ")";
+  // The statement is written as it is built: on an error the whole text is
+  // dropped, so a statement left half written is never seen.
+  raw_ostream &os = body;
+  auto operand = [&](unsigned i) -> raw_ostream & {
+    return os << nameOf(op.getOperand(i));
+  };
+  auto signedOperand = [&](unsigned i) -> raw_ostream & {
+    return os << "$signed(" << nameOf(op.getOperand(i)) << ')';
   };
   auto binary = [&](StringRef symbol, bool isSigned = false) {
-    return isSigned ? signedOperand(0) + " " + symbol.str() + " " +
-                          signedOperand(1)
-                    : operand(0) + " " + symbol.str() + " " + operand(1);
+    auto write = [&](unsigned i) -> raw_ostream & {
+      return isSigned ? signedOperand(i) : operand(i);
+    };
+    write(0) << ' ' << symbol << ' ';
+    write(1);
+    return true;
   };
   unsigned operandWidth =
       op.getNumOperands() ? bitWidth(op.getOperand(0).getType()) : 0;
-  std::string expr =
-      llvm::TypeSwitch<Operation *, std::string>(&op)
-          .Case([&](arith::ConstantOp constant) -> std::string {
+  os << "  assign " << nameOf(op.getResult(0)) << " = ";
+  bool written =
+      llvm::TypeSwitch<Operation *, bool>(&op)
+          .Case([&](arith::ConstantOp constant) {
             auto value = dyn_cast<IntegerAttr>(constant.getValue());
             if (!value)
-              return {};
+              return false;
             SmallString<32> digits;
             value.getValue().toString(digits, 16, /*Signed=*/false,
                                       /*formatAsCLiteral=*/false,
                                       /*UpperCase=*/false);
-            return std::to_string(width) + "'h" + digits.str().str();
+            os << width << "'h" << digits;
+            return true;
           })
           .Case([&](arith::AddIOp) { return binary("+"); })
           .Case([&](arith::SubIOp) { return binary("-"); })
@@ -437,9 +455,11 @@ void ModuleWriter::writeArith(Operation &op) {
           // The shift amount stays unsigned; only the shifted value is
           // signed, so the vacated bits take its sign.
           .Case([&](arith::ShRSIOp) {
-            return signedOperand(0) + " >>> " + operand(1);
+            signedOperand(0) << " >>> ";
+            operand(1);
+            return true;
           })
-          .Case([&](arith::CmpIOp cmp) -> std::string {
+          .Case([&](arith::CmpIOp cmp) {
             switch (cmp.getPredicate()) {
             case arith::CmpIPredicate::eq:
               return binary("==");
@@ -462,35 +482,43 @@ void ModuleWriter::writeArith(Operation &op) {
             case arith::CmpIPredicate::uge:
               return binary(">=");
             }
-            return {};
+            return false;
           })
           .Case([&](arith::SelectOp) {
-            return operand(0) + " ? " + operand(1) + " : " + operand(2);
+            operand(0) << " ? ";
+            operand(1) << " : ";
+            operand(2);
+            return true;
           })
           .Case([&](arith::ExtUIOp) {
-            return "{{" + std::to_string(width - operandWidth) + "{1'b0}}, " +
-                   operand(0) + "}";
+            os << "{{" << width - operandWidth << "{1'b0}}, ";
+            operand(0) << '}';
+            return true;
           })
           .Case([&](arith::ExtSIOp) {
+            os << "{{" << width - operandWidth << '{';
             // A one-bit net cannot be indexed: its sign is the net itself.
-            std::string sign =
-                operandWidth == 1
-                    ? operand(0)
-                    : operand(0) + "[" + std::to_string(operandWidth - 1) + "]";
-            return "{{" + std::to_string(width - operandWidth) + "{" + sign +
-                   "}}, " + operand(0) + "}";
+            operand(0);
+            if (operandWidth != 1)
+              os << '[' << operandWidth - 1 << ']';
+            os << "}}, ";
+            operand(0) << '}';
+            return true;
           })
           .Case([&](arith::TruncIOp) {
-            return operand(0) +
-                   (width == 1 ? "[0]"
-                               : "[" + std::to_string(width - 1) + ":0]");
+            operand(0);
+            if (width == 1)
+              os << "[0]";
+            else
+              os << '[' << width - 1 << ":0]";
+            return true;
           })
-          .Default([](Operation *) { return std::string(); });
-  if (expr.empty()) {
+          .Default([](Operation *) { return false; });
+  if (!written) {
     error(&op) << "operation '" << op.getName() << "' has no hardware form";
     return;
   }
-  body += "  assign " + nameOf(op.getResult(0)).str() + " = " + expr + ";\n";
+  os << ";\n";
 }
 
 void ModuleWriter::writeOperation(Operation &op) {
@@ -502,8 +530,8 @@ void ModuleWriter::writeOperation(Operation &op) {
       .Case([&](OutputWireOp wire) {
         if (!named(wire, wire.getInput()))
           return;
-        body += "  assign " + nameOf(wire.getPort()).str() + " = " +
-                nameOf(wire.getInput()).str() + ";\n";
+        body << "  assign " << nameOf(wire.getPort()) << " = "
+             << nameOf(wire.getInput()) << ";\n";
       })
       .Case([&](PortWriteOp write) {
         // The placement drives a unit's input; a second driver inside would
@@ -518,27 +546,26 @@ void ModuleWriter::writeOperation(Operation &op) {
           return;
         }
         if (named(write, write.getPort()) && named(write, write.getValue()))
-          body += "  assign " + nameOf(write.getPort()).str() + " = " +
-                  nameOf(write.getValue()).str() + ";\n";
+          body << "  assign " << nameOf(write.getPort()) << " = "
+               << nameOf(write.getValue()) << ";\n";
       })
       .Case<InstanceOp, ContainerInstanceOp>([&](Operation *instance) {
         auto portNets = instancePortNets.find(instance);
         if (portNets == instancePortNets.end())
           return;
         ModuleInfo *child = writtenUnits.lookup(targetOf(instance, units));
-        body += "  " + child->name.str() + " " +
-                instanceNames.lookup(instance).str();
+        body << "  " << child->name << " " << instanceNames.lookup(instance);
         if (child->ports.empty()) {
-          body += " ();\n";
+          body << " ();\n";
           return;
         }
-        body += " (\n";
+        body << " (\n";
         for (auto [index, port] : llvm::enumerate(child->ports)) {
-          body += "    ." + port.first.str() + "(" +
-                  portNets->second[index].str() + ")";
-          body += index + 1 == child->ports.size() ? "\n" : ",\n";
+          body << "    ." << port.first << "(" << portNets->second[index]
+               << ")";
+          body << (index + 1 == child->ports.size() ? "\n" : ",\n");
         }
-        body += "  );\n";
+        body << "  );\n";
       })
       .Case([&](quon::RegOp reg) {
         StringRef name = nameOf(reg.getQ());
@@ -547,13 +574,12 @@ void ModuleWriter::writeOperation(Operation &op) {
             return;
         if (name.empty())
           return;
-        body += "  always @(posedge " + nameOf(reg.getClk()).str() + ")\n";
+        body << "  always @(posedge " << nameOf(reg.getClk()) << ")\n";
         if (reg.getRst()) {
-          body += "    if (" + nameOf(reg.getRst()).str() + ")\n      " +
-                  name.str() + " <= " + nameOf(reg.getInit()).str() +
-                  ";\n    else\n  ";
+          body << "    if (" << nameOf(reg.getRst()) << ")\n      " << name
+               << " <= " << nameOf(reg.getInit()) << ";\n    else\n  ";
         }
-        body += "    " + name.str() + " <= " + nameOf(reg.getD()).str() + ";\n";
+        body << "    " << name << " <= " << nameOf(reg.getD()) << ";\n";
       })
       .Case([&](VarOp var) {
         mlir::emitWarning(var.getLoc())
@@ -612,17 +638,19 @@ bool ModuleWriter::write() {
       if (!isa<InputPortOp, OutputPortOp>(*it))
         continue;
       auto [name, width] = info.ports[index];
-      os << "  " << (isa<InputPortOp>(*it) ? "input " : "output") << " wire "
-         << range(width) << name;
+      writeRange(os << "  " << (isa<InputPortOp>(*it) ? "input " : "output")
+                    << " wire ",
+                 width)
+          << name;
       os << (++index == info.ports.size() ? "\n" : ",\n");
     }
     os << ");\n";
   }
   for (auto [name, width] : nets)
-    os << "  wire " << range(width) << name << ";\n";
+    writeRange(os << "  wire ", width) << name << ";\n";
   for (auto [name, width] : regs)
-    os << "  reg " << range(width) << name << ";\n";
-  os << body << "endmodule\n";
+    writeRange(os << "  reg ", width) << name << ";\n";
+  os << bodyText << "endmodule\n";
   return true;
 }
 
@@ -630,12 +658,14 @@ bool ModuleWriter::write() {
 // The file
 //===----------------------------------------------------------------------===//
 
-/// The units a root reaches, children before parents, each once.
-static SmallVector<Operation *> orderUnits(
+/// The units a root reaches, children before parents, each once; fails when
+/// a reached unit instantiates itself, directly or not.
+static FailureOr<SmallVector<Operation *>> orderUnits(
     ArrayRef<Operation *> roots,
     const DenseMap<std::pair<StringAttr, StringAttr>, Operation *> &units) {
   SmallVector<Operation *> order;
   DenseSet<Operation *> seen;
+  DenseSet<Operation *> onStack;
   // An explicit stack: a hierarchy thousands of levels deep is no deeper on
   // the machine stack than a flat one.
   SmallVector<std::pair<Operation *, Block::iterator>> stack;
@@ -643,49 +673,93 @@ static SmallVector<Operation *> orderUnits(
     if (!seen.insert(root).second)
       continue;
     stack.push_back({root, root->getRegion(0).front().begin()});
+    onStack.insert(root);
     while (!stack.empty()) {
       auto &[unit, it] = stack.back();
       Block &block = unit->getRegion(0).front();
       Operation *next = nullptr;
-      for (; it != block.end() && !next; ++it)
-        if (isa<InstanceOp, ContainerInstanceOp>(*it))
-          if (Operation *target = targetOf(&*it, units);
-              target && seen.insert(target).second)
-            next = target;
+      for (; it != block.end() && !next; ++it) {
+        if (!isa<InstanceOp, ContainerInstanceOp>(*it))
+          continue;
+        Operation *target = targetOf(&*it, units);
+        if (target && onStack.contains(target))
+          return failure();
+        if (target && seen.insert(target).second)
+          next = target;
+      }
       if (next) {
         stack.push_back({next, next->getRegion(0).front().begin()});
+        onStack.insert(next);
         continue;
       }
       order.push_back(unit);
+      onStack.erase(unit);
       stack.pop_back();
     }
   }
   return order;
 }
 
-LogicalResult vantric::ostrel::exportVerilog(ModuleOp module,
-                                             raw_ostream &os) {
-  if (failed(mlir::verify(module)))
-    return failure();
+/// Whether some port access goes through a path that routing turns into
+/// ports: one of two or more steps, or with a parent step.
+static bool needsRouting(ModuleOp module) {
+  WalkResult found = module.walk([](PathOp path) {
+    ArrayAttr steps = path.getPath();
+    auto step =
+        steps.size() == 1 ? dyn_cast<PathStepAttr>(steps[0]) : PathStepAttr();
+    if (step && step.getDirection() == PathDirection::Child)
+      return WalkResult::advance();
+    return WalkResult::interrupt();
+  });
+  return found.wasInterrupted();
+}
 
-  // The checks whose errors leave no circuit to write, with the messages
-  // ostrel-check gives them; their warnings do not stop the export. Path
-  // routing then runs on a copy, so that every port access left is one
-  // through an instance of the accessing unit and the caller's IR stays as
-  // it was.
+/// Runs the named checks of ostrel-check on `module`.
+static LogicalResult runChecks(ModuleOp module, ArrayRef<StringRef> names) {
+  CheckDesignOptions options;
+  for (StringRef name : names)
+    options.checks.push_back(name.str());
   PassManager checks(module.getContext(), ModuleOp::getOperationName(),
                      OpPassManager::Nesting::Explicit);
   checks.enableVerifier(false);
-  checks.addPass(createCheckDesign());
-  if (failed(checks.run(module)))
+  checks.addPass(createCheckDesign(std::move(options)));
+  return checks.run(module);
+}
+
+LogicalResult
+vantric::ostrel::exportVerilog(ModuleOp module, raw_ostream &os,
+                               const ExportVerilogOptions &options) {
+  if (!options.moduleIsVerified && failed(mlir::verify(module)))
     return failure();
-  OwningOpRef<ModuleOp> routed(module.clone());
-  PassManager routing(module.getContext(), ModuleOp::getOperationName(),
-                      OpPassManager::Nesting::Explicit);
-  routing.addPass(createRoutePaths());
-  if (failed(routing.run(*routed)))
+
+  // The checks whose errors leave no circuit to write, with the messages
+  // ostrel-check gives them; the other checks only warn, or find what the
+  // export reports itself, and are left to ostrel-check. Routing needs paths
+  // that follow an acyclic hierarchy, so those checks join when it runs.
+  bool routes = needsRouting(module);
+  SmallVector<StringRef, 5> checkNames = {"multiple-drivers",
+                                          "outputs-driven-from-outside",
+                                          "combinational-cycles"};
+  if (routes)
+    checkNames.append({"instantiation-cycles", "path-steps"});
+  if (failed(runChecks(module, checkNames)))
     return failure();
-  module = *routed;
+
+  // Path routing runs on a copy, so that every port access left is one
+  // through an instance of the accessing unit and the caller's IR stays as
+  // it was; without such paths there is nothing to route or copy.
+  OwningOpRef<ModuleOp> routed;
+  if (routes) {
+    routed = module.clone();
+    PassManager routing(module.getContext(), ModuleOp::getOperationName(),
+                        OpPassManager::Nesting::Explicit);
+    routing.addPass(createRoutePaths());
+    if (failed(routing.run(*routed)))
+      return failure();
+  }
+  ModuleOp original = module;
+  if (routed)
+    module = *routed;
 
   // Every unit by design and inner name, and the roots in text order.
   DenseMap<std::pair<StringAttr, StringAttr>, Operation *> units;
@@ -729,7 +803,14 @@ LogicalResult vantric::ostrel::exportVerilog(ModuleOp module,
   std::string text;
   llvm::raw_string_ostream textStream(text);
   bool ok = true;
-  for (Operation *unit : orderUnits(roots, units)) {
+  FailureOr<SmallVector<Operation *>> order = orderUnits(roots, units);
+  if (failed(order)) {
+    // Reported by the check that finds it, with its message.
+    if (succeeded(runChecks(original, {"instantiation-cycles"})))
+      return emitError(original.getLoc(), "instantiation cycle");
+    return failure();
+  }
+  for (Operation *unit : *order) {
     ModuleInfo &info = infos.emplace_back();
     info.name = moduleNames.claim(preferredName(unit));
     if (ok && !text.empty())
@@ -744,14 +825,33 @@ LogicalResult vantric::ostrel::exportVerilog(ModuleOp module,
   return success();
 }
 
+/// Whether the translation main was asked for an implicit top-level module,
+/// as `--no-implicit-module` leaves out.
+static bool insertImplicitModule() {
+  auto &options = llvm::cl::getRegisteredOptions();
+  auto it = options.find("no-implicit-module");
+  return it == options.end() ||
+         !static_cast<llvm::cl::opt<bool> *>(it->second)->getValue();
+}
+
 void vantric::ostrel::registerOstrelTranslations() {
-  static TranslateFromMLIRRegistration exportRegistration(
+  // Parses with verification on, like every translation out of MLIR, and
+  // tells the export so, which then does not verify a second time.
+  static TranslateRegistration exportRegistration(
       "export-verilog", "Write the hardware of ostrel designs as Verilog",
-      [](Operation *op, raw_ostream &os) -> LogicalResult {
-        auto module = dyn_cast<ModuleOp>(op);
+      [](const std::shared_ptr<llvm::SourceMgr> &sourceMgr, raw_ostream &os,
+         MLIRContext *context) -> LogicalResult {
+        DialectRegistry registry;
+        registerOstrelDialects(registry);
+        context->appendDialectRegistry(registry);
+        OwningOpRef<Operation *> op = parseSourceFileForTool(
+            sourceMgr, ParserConfig(context, /*verifyAfterParse=*/true),
+            insertImplicitModule());
+        if (!op)
+          return failure();
+        auto module = dyn_cast<ModuleOp>(*op);
         if (!module)
-          return op->emitError("expects a builtin.module to export");
-        return exportVerilog(module, os);
-      },
-      [](DialectRegistry &registry) { registerOstrelDialects(registry); });
+          return (*op)->emitError("expects a builtin.module to export");
+        return exportVerilog(module, os, {/*moduleIsVerified=*/true});
+      });
 }

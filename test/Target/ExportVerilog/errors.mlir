@@ -11,7 +11,6 @@ ostrel.design @d {
 
 ostrel.design @d {
   ostrel.container sym @Top top_level {
-    // expected-warning @+2 {{wire @w is never driven}}
     // expected-error @+1 {{type 'si8' has no hardware form}}
     %w, %w.out = ostrel.wire.input @w : si8
   }
@@ -68,13 +67,14 @@ ostrel.design @d {
 // -----
 
 // An access through a path of two steps is routed before the export: it
-// becomes a port of @Mid, and nothing stops the export.
+// becomes a port of @Mid, and nothing stops the export. The export runs only
+// the checks whose errors stop it: that nothing drives @x is ostrel-check's
+// warning, not the export's.
 ostrel.design @d {
   ostrel.container sym @Leaf {
     %x = ostrel.port.input sym @x : i1
   }
   ostrel.container sym @Mid {
-    // expected-warning @+1 {{input port @x of instance @leaf is never driven}}
     %leaf = ostrel.container.instance @leaf, <@d::@Leaf>
   }
   ostrel.container sym @Top top_level {

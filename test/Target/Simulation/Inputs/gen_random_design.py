@@ -6,7 +6,9 @@
 writes OUTDIR/design.mlir (a design of classes and containers, with
 combinational `arith` operations at random widths, registers with and
 without reset, wires, instances placed up to three levels deep and accessed
-directly or through one-step paths, and names that need legalising),
+directly or through one-step paths, outputs of instances further down read
+through child paths of several steps, inputs of the units further up read
+through parent paths, and names that need legalising),
 OUTDIR/tb.v (a testbench that drives the top-level container with random
 inputs, resets it on the first edge and prints its outputs every cycle),
 and OUTDIR/expected.txt (what the testbench must print, computed by the
@@ -103,7 +105,7 @@ def gen_unit(rng, index, children_pool, is_top):
     # Children, placed at random points between the operations.
     n_ops = rng.randint(6, 18)
     placements = sorted(rng.sample(range(n_ops), min(len(children_pool),
-                                                       rng.randint(0, 2))))
+                                                       rng.randint(1, 2))))
     child_choices = list(children_pool)
     reset_regs = []
     plain_regs = []
@@ -118,6 +120,18 @@ def gen_unit(rng, index, children_pool, is_top):
                 outs.append(add(w, "child", [len(unit.children), o],
                                 child.out_taint[o]))
             unit.children.append((child, sym, inputs))
+            # Outputs of the child's own instances, further down, read
+            # through a path of two or more child steps.
+            for _ in range(rng.randint(1, 2)):
+                chain, node = [len(unit.children) - 1], child
+                while node.children and (len(chain) == 1 or
+                                         rng.random() < 0.5):
+                    chain.append(rng.randrange(len(node.children)))
+                    node = node.children[chain[-1]][0]
+                if len(chain) > 1:
+                    o = rng.randrange(len(node.outputs))
+                    add(node.outputs[o][0], "desc", [chain, o],
+                        node.out_taint[o])
         kind = rng.random()
         if kind < 0.12:
             w = rng.choice(WIDTHS)
@@ -179,7 +193,7 @@ def gen_unit(rng, index, children_pool, is_top):
     # operation shows; a unit has at least one output.
     used = set()
     for w, kind, args, _ in values:
-        if kind in ("child", "input", "constant", "rst"):
+        if kind in ("child", "desc", "input", "constant", "rst"):
             continue
         if kind == "cmpi":
             used.update(args[1:])
@@ -199,6 +213,45 @@ def gen_unit(rng, index, children_pool, is_top):
     return unit
 
 
+def add_parent_reads(rng, units):
+    """Outputs that also depend on an input of a unit further up, read
+    through a path of parent steps. A parent step names one unit, so only
+    units that one unit places (however often) read upwards, and a second
+    step only when that unit is in turn placed by one unit."""
+    placers = {}
+    for parent in units:
+        for child, _, _ in parent.children:
+            placers.setdefault(child.sym, set()).add(parent)
+
+    def only_placer(unit):
+        found = placers.get(unit.sym, set())
+        return next(iter(found)) if len(found) == 1 else None
+
+    for unit in units:
+        chain = []
+        above = only_placer(unit)
+        while above and (not chain or rng.random() < 0.5):
+            chain.append(above)
+            above = only_placer(above)
+        if not chain or not chain[-1].inputs or rng.random() < 0.3:
+            continue
+        values = unit.values
+
+        def add(width, kind, args):
+            values.append((width, kind, args, True))
+            return len(values) - 1
+
+        j = rng.randrange(len(chain[-1].inputs))
+        k = rng.randrange(len(unit.outputs))
+        w, old = unit.outputs[k]
+        up = add(chain[-1].inputs[j], "up", [[u.sym for u in chain], j])
+        if values[up][0] > w:
+            up = add(w, "trunci", [up])
+        elif values[up][0] < w:
+            up = add(w, rng.choice(["extui", "extsi"]), [up])
+        unit.outputs[k] = (w, add(w, "xori", [old, up]))
+
+
 class Model:
     """Cycle-accurate evaluation of a unit's instance and its children."""
 
@@ -210,14 +263,16 @@ class Model:
         self.children = [Model(c) for c, _, _ in unit.children]
         self.vals = None
 
-    def evaluate(self, inputs, rst):
+    def evaluate(self, inputs, rst, above=()):
+        """`above` holds the inputs of the units further up, the parent's
+        first."""
         unit = self.unit
         vals = [None] * len(unit.values)
         self.vals = vals
         for i, (w, kind, args, _) in enumerate(unit.values):
             m = mask(w)
             operands = {"input": [], "rst": [], "constant": [], "reg": [],
-                        "child": [], "wire": args[:1], "cmpi": args[1:]}.get(
+                        "child": [], "desc": [], "up": [], "wire": args[:1], "cmpi": args[1:]}.get(
                             kind, args)
             if any(vals[x] is None for x in operands):
                 # An operation of an undefined operand is taken as undefined,
@@ -239,8 +294,18 @@ class Model:
                 child = self.children[n]
                 if o == 0:
                     child.outs = child.evaluate(
-                        [vals[x] for x in unit.children[n][2]], rst)
+                        [vals[x] for x in unit.children[n][2]], rst,
+                        (inputs,) + above)
                 v = child.outs[o]
+            elif kind == "desc":
+                chain, o = args
+                node = self.children[chain[0]]
+                for n in chain[1:]:
+                    node = node.children[n]
+                v = node.outs[o]
+            elif kind == "up":
+                chain, j = args
+                v = above[len(chain) - 1][j]
             elif kind == "trunci":
                 v = vals[args[0]] & m
             elif kind == "extui":
@@ -378,6 +443,33 @@ def emit_unit(unit, design):
             n, o = args
             line = "ostrel.port.read %%%s.out%d : !ostrel.portref<out %s>" % (
                 unit.children[n][1], o, t)
+        elif kind == "desc":
+            chain, o = args
+            steps, node = [], unit
+            for n in chain:
+                child, sym, _ = node.children[n]
+                steps.append("#ostrel.step<child, @%s : "
+                             "!ostrel.scoperef<@%s::@%s>>" % (sym, design,
+                                                              child.sym))
+                node = child
+            ref = "!ostrel.scoperef<@%s::@%s>" % (design, node.sym)
+            out.append("    %%p%d = ostrel.path [%s]" % (i, ", ".join(steps)))
+            out.append("    %%p%d.port = ostrel.get_port %%p%d, @%s_out%d : %s "
+                       "-> !ostrel.portref<out %s>" % (i, i, node.sym, o, ref,
+                                                       t))
+            line = "ostrel.port.read %%p%d.port : !ostrel.portref<out %s>" % (
+                i, t)
+        elif kind == "up":
+            chain, j = args
+            steps = ["#ostrel.step<parent : !ostrel.scoperef<@%s::@%s>>" % (
+                design, sym) for sym in chain]
+            ref = "!ostrel.scoperef<@%s::@%s>" % (design, chain[-1])
+            out.append("    %%p%d = ostrel.path [%s]" % (i, ", ".join(steps)))
+            out.append("    %%p%d.port = ostrel.get_port %%p%d, @%s_in%d : %s "
+                       "-> !ostrel.portref<in %s>" % (i, i, chain[-1], j, ref,
+                                                      t))
+            line = "ostrel.port.read %%p%d.port : !ostrel.portref<in %s>" % (
+                i, t)
         elif kind in ("trunci", "extui", "extsi"):
             a = args[0]
             line = "arith.%s %s : %s to %s" % (kind, v(a),
@@ -407,7 +499,8 @@ def main():
     seed = int(sys.argv[1])
     outdir = sys.argv[2]
     rng = random.Random(seed)
-    depth = rng.randint(1, 3)
+    # Mostly three levels, so that paths of several steps have room.
+    depth = rng.choice([1, 2, 3, 3, 3])
     levels = []
     index = 0
     for level in range(depth):
@@ -417,6 +510,7 @@ def main():
             units.append(gen_unit(rng, index, pool, level == depth - 1))
             index += 1
         levels.append(units)
+    add_parent_reads(rng, [u for units in levels for u in units])
     top = levels[-1][0]
     design = "rd%d" % seed
     lines = ["// Generated by gen_random_design.py from seed %d." % seed,
