@@ -25,6 +25,7 @@
 #include "quon/QuonDialect.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/IR/Matchers.h"
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
 #include "mlir/Pass/PassManager.h"
@@ -178,6 +179,104 @@ static Type carriedType(Operation *op) {
   if (auto ref = dyn_cast<PortRefType>(type))
     return ref.getPortType();
   return type;
+}
+
+/// The predicate that compares the operands the other way round.
+static arith::CmpIPredicate getMirroredPredicate(arith::CmpIPredicate p) {
+  using Predicate = arith::CmpIPredicate;
+  switch (p) {
+  case Predicate::slt:
+    return Predicate::sgt;
+  case Predicate::sle:
+    return Predicate::sge;
+  case Predicate::sgt:
+    return Predicate::slt;
+  case Predicate::sge:
+    return Predicate::sle;
+  case Predicate::ult:
+    return Predicate::ugt;
+  case Predicate::ule:
+    return Predicate::uge;
+  case Predicate::ugt:
+    return Predicate::ult;
+  case Predicate::uge:
+    return Predicate::ule;
+  case Predicate::eq:
+  case Predicate::ne:
+    return p;
+  }
+  return p;
+}
+
+/// The value of `value` when it is a constant or an `arith` computation of
+/// constants (looked through to a small depth), evaluated by the operations'
+/// own folders on a detached copy, so the IR is never touched.
+static std::optional<APInt> getKnownConstant(Value value, unsigned depth = 8) {
+  APInt constant;
+  if (matchPattern(value, m_ConstantInt(&constant)))
+    return constant;
+  Operation *op = value.getDefiningOp();
+  if (!depth || !op || !isa<arith::ArithDialect>(op->getDialect()) ||
+      op->getNumResults() != 1 || op->getNumRegions())
+    return std::nullopt;
+  SmallVector<Attribute> operands;
+  for (Value operand : op->getOperands()) {
+    std::optional<APInt> known = getKnownConstant(operand, depth - 1);
+    if (!known)
+      return std::nullopt;
+    operands.push_back(IntegerAttr::get(operand.getType(), *known));
+  }
+  Operation *copy = op->clone();
+  SmallVector<OpFoldResult> results;
+  std::optional<APInt> folded;
+  if (succeeded(copy->fold(operands, results)) && results.size() == 1)
+    if (auto attr = dyn_cast_if_present<IntegerAttr>(
+            dyn_cast_if_present<Attribute>(results[0])))
+      folded = attr.getValue();
+  copy->destroy();
+  return folded;
+}
+
+/// The result of `cmp` when one operand is a known constant at an end of its
+/// range that decides it whatever the other is (`x <u 0`, `x >=u 0`,
+/// `x >u max`, `x <=u max`, their signed forms and mirror images). Written
+/// as a comparison, Verilog's linters report it as constant.
+static std::optional<bool> getDecidedComparison(arith::CmpIOp cmp) {
+  using Predicate = arith::CmpIPredicate;
+  APInt value;
+  Predicate predicate = cmp.getPredicate();
+  // With the constant on the left, the comparison is read mirrored:
+  // `c < x` is `x > c`.
+  if (std::optional<APInt> lhs = getKnownConstant(cmp.getLhs())) {
+    value = *lhs;
+    predicate = getMirroredPredicate(predicate);
+  } else if (std::optional<APInt> rhs = getKnownConstant(cmp.getRhs())) {
+    value = *rhs;
+  } else {
+    return std::nullopt;
+  }
+  switch (predicate) {
+  case Predicate::ult:
+    return value.isMinValue() ? std::optional(false) : std::nullopt;
+  case Predicate::uge:
+    return value.isMinValue() ? std::optional(true) : std::nullopt;
+  case Predicate::ugt:
+    return value.isMaxValue() ? std::optional(false) : std::nullopt;
+  case Predicate::ule:
+    return value.isMaxValue() ? std::optional(true) : std::nullopt;
+  case Predicate::slt:
+    return value.isMinSignedValue() ? std::optional(false) : std::nullopt;
+  case Predicate::sge:
+    return value.isMinSignedValue() ? std::optional(true) : std::nullopt;
+  case Predicate::sgt:
+    return value.isMaxSignedValue() ? std::optional(false) : std::nullopt;
+  case Predicate::sle:
+    return value.isMaxSignedValue() ? std::optional(true) : std::nullopt;
+  case Predicate::eq:
+  case Predicate::ne:
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 /// Writes the declaration range of a vector of `width` bits, with its blank.
@@ -460,6 +559,10 @@ void ModuleWriter::writeArith(Operation &op) {
             return true;
           })
           .Case([&](arith::CmpIOp cmp) {
+            if (std::optional<bool> decided = getDecidedComparison(cmp)) {
+              os << "1'h" << (*decided ? '1' : '0');
+              return true;
+            }
             switch (cmp.getPredicate()) {
             case arith::CmpIPredicate::eq:
               return binary("==");

@@ -161,6 +161,40 @@ ostrel.design @d {
 
 // -----
 
+// A comparison that a constant at an end of its range decides, whatever
+// the other operand is (the constant written directly, mirrored, or
+// computed from constants), is written as its value; linters report such a
+// comparison as constant. A constant inside the range stays a comparison.
+// CHECK-LABEL: module Decided (
+// CHECK:         assign {{_t[0-9]+}} = 1'h0;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h0;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h0;
+// CHECK:         assign {{_t[0-9]+}} = 1'h1;
+// CHECK:         assign {{_t[0-9]+}} = a > {{_t[0-9]+}};
+ostrel.design @d {
+  ostrel.container sym @Decided top_level {
+    %a.p = ostrel.port.input sym @a : i4
+    %a = ostrel.port.read %a.p : !ostrel.portref<in i4>
+    %zero = arith.constant 0 : i4
+    %max = arith.constant -1 : i4
+    %smin = arith.constant -8 : i4
+    %0 = arith.cmpi ult, %a, %zero : i4
+    %1 = arith.cmpi ule, %a, %max : i4
+    %2 = arith.cmpi ugt, %zero, %a : i4
+    %3 = arith.cmpi sge, %a, %smin : i4
+    %4 = arith.cmpi sgt, %smin, %a : i4
+    %false = arith.constant false
+    %ext = arith.extsi %false : i1 to i4
+    %5 = arith.cmpi ule, %ext, %a : i4
+    %three = arith.constant 3 : i4
+    %6 = arith.cmpi ugt, %a, %three : i4
+  }
+}
+
+// -----
+
 // Variables and their accesses are left out with a warning each; units no
 // root reaches are not written, whatever they hold.
 // CHECK-LABEL: module Leaf;
