@@ -57,13 +57,6 @@ verilog_tools = {
                    "verilator --lint-only -Wall -Wno-DECLFILENAME -Wno-UNUSED")],
     "yosys": [("%yosys", "yosys -q")],
 }
-# Port accesses through longer paths export once ostrel-route-paths exists.
-import subprocess
-opt_help = subprocess.run(
-    [os.path.join(config.ostrel_tools_dir, "ostrel-opt"), "--help"],
-    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-if "ostrel-route-paths" in opt_help:
-    config.available_features.add("route-paths")
 for tool, substitutions in verilog_tools.items():
     if shutil.which(tool):
         config.available_features.add(tool)
