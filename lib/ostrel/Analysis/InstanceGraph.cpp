@@ -80,7 +80,11 @@ void InstanceGraph::build(brell::InnerSymbolTableCollection &tables) {
   // further down.
   design->walk<WalkOrder::PreOrder>([&](Operation *nested) {
     if (nested == design)
-      return;
+      return WalkResult::advance();
+    // A design in a module of its own inside this one (in a unit's body,
+    // say) is a graph of its own: its names live in another namespace.
+    if (isa<DesignOp>(nested))
+      return WalkResult::skip();
     if (isa<brell::InnerRefUserOpInterface>(nested))
       users.push_back(nested);
     if (isUnit(nested)) {
@@ -90,11 +94,11 @@ void InstanceGraph::build(brell::InnerSymbolTableCollection &tables) {
       byOp[nested] = &node;
       if (node.isTopLevel())
         topLevel.push_back(&node);
-      return;
+      return WalkResult::advance();
     }
     auto instance = dyn_cast<UnitInstanceOpInterface>(nested);
     if (!instance)
-      return;
+      return WalkResult::advance();
     InstanceRecord &record = recordStorage.emplace_back();
     record.instance = instance;
     record.parent = getEnclosingNode(nested);
@@ -102,6 +106,7 @@ void InstanceGraph::build(brell::InnerSymbolTableCollection &tables) {
     records.push_back(&record);
     recordByOp[nested] = &record;
     record.parent->instances.push_back(&record);
+    return WalkResult::advance();
   });
   for (InstanceRecord *record : records) {
     // The instance resolves its own target, and only to a unit of the kind
@@ -204,20 +209,14 @@ DesignGraphs::DesignGraphs(Operation *root) : root(root) {
     add(design);
     return;
   }
-  root->walk<WalkOrder::PreOrder>([&](DesignOp design) {
-    add(design);
-    return WalkResult::skip();
-  });
+  // Designs nested in designs (each in a module of its own) get graphs of
+  // their own too.
+  root->walk<WalkOrder::PreOrder>([&](DesignOp design) { add(design); });
 }
 
 const InstanceGraph *DesignGraphs::getGraphOf(Operation *unit) const {
-  // A design standing inside another design's unit (in a module of its own)
-  // has no graph: its units are nodes of the outer design's graph.
-  for (auto design = unit ? unit->getParentOfType<DesignOp>() : DesignOp();
-       design; design = design->getParentOfType<DesignOp>())
-    if (const InstanceGraph *graph = lookup(design))
-      return graph;
-  return nullptr;
+  auto design = unit ? unit->getParentOfType<DesignOp>() : DesignOp();
+  return design ? lookup(design) : nullptr;
 }
 
 InstanceGraphNode *DesignGraphs::lookup(Operation *unit) const {
@@ -273,16 +272,27 @@ vantric::ostrel::findUnusedUnits(const DesignGraphs &designs) {
       markWithEnclosing(defined, graph);
   };
 
-  // One walker for the whole run: an attribute or type already walked names
-  // nothing new, so its cache spares walking it again. The graphs share
-  // their tables, so a reference names the same operation from any design.
-  AttrTypeWalker walker;
-  walker.addWalk([&](brell::InnerRefAttr ref) { markReferenced(ref); });
+  // One walker per namespace (the operation holding the designs): an
+  // attribute or type it walked already names nothing new there, so its
+  // cache spares walking it again. A reference names the same operation
+  // from every design of one namespace, but another namespace may hold a
+  // design of the same name.
+  DenseMap<Operation *, std::unique_ptr<AttrTypeWalker>> walkers;
+  auto getWalker = [&](const InstanceGraph *graph) -> AttrTypeWalker & {
+    std::unique_ptr<AttrTypeWalker> &walker =
+        walkers[graph->getDesign()->getParentOp()];
+    if (!walker) {
+      walker = std::make_unique<AttrTypeWalker>();
+      walker->addWalk([&](brell::InnerRefAttr ref) { markReferenced(ref); });
+    }
+    return *walker;
+  };
 
   // The operations of `root` outside the units, designs and namespaces
   // nested in it (each is scanned on its own).
   auto scan = [&](Operation *root, const InstanceGraph *graph) {
     scanned = graph;
+    AttrTypeWalker &walker = getWalker(graph);
     root->walk<WalkOrder::PreOrder>([&](Operation *op) {
       if (op != root && (isUnit(op) || isa<DesignOp>(op) ||
                          brell::InnerRefNamespaceLike::classof(op)))

@@ -31,11 +31,19 @@ struct RemoveUnusedUnitsPass
       markAllAnalysesPreserved();
       return;
     }
-    // A unit nested in an unused unit goes with it.
+    // A unit nested in an unused unit, at any depth (a design of its own may
+    // stand in a unit's body), goes with it.
     DenseSet<Operation *> unusedSet(unused.begin(), unused.end());
+    auto isInUnusedUnit = [&](Operation *unit) {
+      for (Operation *parent = unit->getParentOp(); parent;
+           parent = parent->getParentOp())
+        if (unusedSet.contains(parent))
+          return true;
+      return false;
+    };
     SmallVector<Operation *> outermost;
     for (Operation *unit : unused)
-      if (!unusedSet.contains(unit->getParentOp()))
+      if (!isInUnusedUnit(unit))
         outermost.push_back(unit);
     for (Operation *unit : outermost)
       unit->erase();

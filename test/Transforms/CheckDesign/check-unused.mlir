@@ -166,3 +166,43 @@ ostrel.design @outer {
     }
   }
 }
+
+// -----
+
+// A design nested in a unit has a namespace of its own: the same names
+// there are other units, and neither design's use hides the other's (found
+// by fuzzing: the removal erased the outer @B and left its instance
+// dangling, and erased a unit nested in another unit it erased).
+// REMOVED-LABEL: ostrel.design @top {
+// REMOVED-NEXT:    ostrel.class sym @B {
+// REMOVED-NEXT:      builtin.module {
+// REMOVED-NEXT:        ostrel.design @top {
+// REMOVED-NEXT:          ostrel.class sym @B {
+// REMOVED-NEXT:          }
+// REMOVED-NEXT:          ostrel.container sym @Top top_level {
+// REMOVED:             ostrel.container sym @Top top_level {
+// REMOVED-NEXT:      %b = ostrel.instance @b, <@top::@B>
+ostrel.design @top {
+  ostrel.class sym @B {
+    builtin.module {
+      ostrel.design @top {
+        ostrel.class sym @B {}
+        ostrel.container sym @Top top_level {
+          %b = ostrel.instance @b, <@top::@B>
+        }
+        // expected-warning @below {{@Spare is not used by any top-level container}}
+        ostrel.class sym @Spare {
+          builtin.module {
+            ostrel.design @deeper {
+              // expected-warning @below {{@Lost is not used by any top-level container}}
+              ostrel.class sym @Lost {}
+            }
+          }
+        }
+      }
+    }
+  }
+  ostrel.container sym @Top top_level {
+    %b = ostrel.instance @b, <@top::@B>
+  }
+}
