@@ -254,6 +254,13 @@ void Document::completeInnerNames(const InnerNameContext &context,
   auto offer = [&](Operation *op) {
     if (!isVerified(op))
       return;
+    // The name the description gives, read first: most candidates do not
+    // start with what was typed.
+    auto design = dyn_cast<DesignOp>(op);
+    StringAttr name = design ? design.getSymNameAttr()
+                             : brell::InnerSymbolTable::getInnerSymbol(op);
+    if (!name || !name.getValue().starts_with(context.prefix))
+      return;
     Declaration decl = describe(op, /*withHover=*/false);
     if (!decl.name || !decl.symbolKind ||
         !decl.name.getValue().starts_with(context.prefix))
