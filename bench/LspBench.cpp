@@ -4,14 +4,15 @@
 // with a file against what ostrel-opt does with it: parse+verify of the
 // file, opening it as a document (parse, verify and index), answering
 // definition and hover at every inner-reference name of the file,
-// references and completion at up to `--asks-per-name` names of each
-// spelling, and the outline of the whole file. Prints medians as JSON;
-// bench/run reads them.
+// references at up to `--asks-per-name` names of each spelling, completion
+// at `--completion-asks` names spread over the file, and the outline of
+// the whole file. Prints medians as JSON; bench/run reads them.
 //
-// References and completion are asked at a few names of each spelling
-// only: every use of a name gets the same answer, so asking at every one
-// of them makes the run grow with the square of the file while each answer
-// grows with the file alone, which is what is measured.
+// References and completion are asked at some names only: every use of a
+// name gets the same references, and every access to a unit's ports the
+// same list of them, so asking at every name makes the run grow with the
+// square of the file while each answer grows with the file alone, which
+// is what is measured.
 //
 //===----------------------------------------------------------------------===//
 
@@ -51,8 +52,11 @@ static llvm::cl::opt<unsigned> runs("runs", llvm::cl::init(5),
                                     llvm::cl::desc("Runs of each measure"));
 static llvm::cl::opt<unsigned> asksPerName(
     "asks-per-name", llvm::cl::init(8),
-    llvm::cl::desc("References and completion asked at at most this many "
-                   "names of each spelling"));
+    llvm::cl::desc("References asked at at most this many names of each "
+                   "spelling"));
+static llvm::cl::opt<unsigned> completionAsks(
+    "completion-asks", llvm::cl::init(2000),
+    llvm::cl::desc("Completion asked at this many names, evenly spread"));
 static llvm::cl::list<std::string>
     queries("queries", llvm::cl::CommaSeparated,
             llvm::cl::desc("The queries to time (default: all; for a "
@@ -166,17 +170,20 @@ int main(int argc, char **argv) {
     return 0;
   }
 
-  // Each query at every name (references and completion at the first few
-  // of each spelling); per query, the median run's mean and the slowest
+  // Each query at every name (references at the first few of each
+  // spelling, completion at names spread over the file); per query, the median run's mean and the slowest
   // single answer.
   std::vector<StringRef> spellings;
   std::vector<lsp::Position> positions = namePositions(text, spellings);
-  std::vector<lsp::Position> sampled;
+  std::vector<lsp::Position> sampled, spread;
   {
     llvm::StringMap<unsigned> asked;
     for (auto [pos, spelling] : llvm::zip_equal(positions, spellings))
       if (asked[spelling]++ < asksPerName)
         sampled.push_back(pos);
+    size_t count = std::min<size_t>(completionAsks, positions.size());
+    for (size_t i = 0; i != count; ++i)
+      spread.push_back(positions[i * positions.size() / count]);
   }
   size_t answered = 0, items = 0;
   auto measure = [&](StringRef name, ArrayRef<lsp::Position> at, auto query,
@@ -241,12 +248,12 @@ int main(int argc, char **argv) {
       mean, slowest);
   report("hover", positions.size(), mean, slowest);
   measure(
-      "completion", sampled,
+      "completion", spread,
       [&](const lsp::Position &pos) {
         return server.getCodeCompletion(*uri, pos).items.size();
       },
       mean, slowest);
-  report("completion", sampled.size(), mean, slowest);
+  report("completion", spread.size(), mean, slowest);
   // The outline is one answer for the whole file; its items are the
   // symbols at every depth.
   std::function<size_t(const std::vector<lsp::DocumentSymbol> &)> count =

@@ -292,9 +292,10 @@ def report_lsp(rep, res, runs):
     rep.out("")
     rep.out(f"ostrel-lsp-bench, one thread, medians of {runs} alternating "
             "runs. A query's time is the mean over every name of the file "
-            "(references and completion: over the first 8 names of each "
-            "spelling, whose answers are those of all its uses; the "
-            "outline: the whole file, once); max: the slowest single "
+            "(references: over the first 8 names of each spelling, whose "
+            "answers are those of all its uses; completion: 2,000 names "
+            "spread over the file; the outline: the whole file, once); "
+            "max: the slowest single "
             "answer; ratio: against parse+verify of the file.")
     rep.out("")
     rep.out("| design | names | parse+verify (ms) | open (ms) | ratio | "
