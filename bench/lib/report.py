@@ -321,8 +321,9 @@ def lsp_targets(res):
                     [(q, m[q + "-max"]) for q in LSP_QUERIES],
                     key=lambda kv: kv[1])
         v = ratio(worst[1], pv)
-        yield (f"lsp {tag}: opening and every definition, references and "
-               f"hover answer within {TARGET_LSP}x parse+verify (slowest: "
+        yield (f"lsp {tag}: opening and every "
+               f"{', '.join(LSP_QUERIES)} answer within {TARGET_LSP}x "
+               f"parse+verify (slowest: "
                f"{worst[0]}, {v:.2f}x)", v <= TARGET_LSP)
 
 
