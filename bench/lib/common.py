@@ -29,7 +29,7 @@ SHAPE_TITLES = {"many": "many small classes",
                 "wide": "one wide class, mostly ports and port accesses"}
 
 # The language server's queries, as ostrel-lsp-bench reports them.
-LSP_QUERIES = ("definition", "references", "hover")
+LSP_QUERIES = ("definition", "references", "hover", "completion", "outline")
 
 # The library's passes: (label, flags, name in the timing report).
 PASSES = (("ostrel-check", ["--ostrel-check"], "CheckDesign"),

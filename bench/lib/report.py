@@ -379,8 +379,11 @@ def report_lsp(rep, res, runs):
     rep.out("")
     rep.out(f"ostrel-lsp-bench, one thread, medians of {runs} alternating "
             "runs. A query's time is the mean over every name of the file "
-            "(max: the slowest single answer); ratio: against "
-            "parse+verify of the file.")
+            "(references: over the first 8 names of each spelling, whose "
+            "answers are those of all its uses; completion: 2,000 names "
+            "spread over the file; the outline: the whole file, once); "
+            "max: the slowest single "
+            "answer; ratio: against parse+verify of the file.")
     rep.out("")
     rep.out("| design | names | parse+verify (ms) | open (ms) | ratio | "
             + " | ".join(f"{q} mean / max (us) | ratio of max"
@@ -405,8 +408,9 @@ def lsp_targets(res):
                     [(q, m[q + "-max"]) for q in LSP_QUERIES],
                     key=lambda kv: kv[1])
         v = ratio(worst[1], pv)
-        yield (f"lsp {tag}: opening and every definition, references and "
-               f"hover answer within {TARGET_LSP}x parse+verify (slowest: "
+        yield (f"lsp {tag}: opening and every "
+               f"{', '.join(LSP_QUERIES)} answer within {TARGET_LSP}x "
+               f"parse+verify (slowest: "
                f"{worst[0]}, {v:.2f}x)", v <= TARGET_LSP)
 
 

@@ -178,36 +178,74 @@ static lsp::CompletionItemKind getCompletionKind(lsp::SymbolKind kind) {
   }
 }
 
-DesignOp Document::lookupDesign(StringRef name) {
-  DesignOp found;
+CompletionIndex &Document::getCompletionIndex() {
+  if (completionIndex)
+    return *completionIndex;
+  completionIndex = std::make_unique<CompletionIndex>();
+  CompletionIndex &index = *completionIndex;
+  for (auto [i, value] : llvm::enumerate(values)) {
+    SMRange loc = value.def->loc;
+    index.valuesByName[StringRef(loc.Start.getPointer(),
+                                 loc.End.getPointer() - loc.Start.getPointer())]
+        .push_back(i);
+  }
   module->walk([&](DesignOp design) {
-    if (design.getSymNameAttr() && design.getSymName() == name &&
-        isVerified(design)) {
-      found = design;
-      return WalkResult::interrupt();
-    }
-    return WalkResult::skip();
+    index.designs.push_back(design);
+    if (design.getSymNameAttr() && isVerified(design))
+      index.designsByName.try_emplace(design.getSymName(), design);
   });
-  return found;
-}
-
-ScopeOpInterface Document::findUnitAt(const lsp::Position &pos) {
-  // Pre-order: a nested unit comes after the one around it. Lines typed
-  // since the last version that parsed move the end of a unit past its old
-  // end, so without a unit holding the line, the last one starting before
-  // it is the one meant.
-  ScopeOpInterface holding, startedBefore;
+  // Pre-order: a nested unit comes after the one around it.
+  llvm::DenseMap<Operation *, int> unitIndex;
   module->walk<WalkOrder::PreOrder>([&](ScopeOpInterface unit) {
     const AsmParserState::OperationDefinition *def = asmState.getOpDef(unit);
     if (!def || !isVerified(unit))
       return;
-    if (getPosition(def->scopeLoc.Start).line > pos.line)
-      return;
-    startedBefore = unit;
-    if (pos.line <= getPosition(def->scopeLoc.End).line)
-      holding = unit;
+    int parent = -1;
+    for (Operation *op = unit->getParentOp(); op && parent < 0;
+         op = op->getParentOp())
+      parent = unitIndex.lookup_or(op, -1);
+    unitIndex[unit] = index.units.size();
+    index.units.push_back({getPosition(def->scopeLoc.Start).line,
+                           getPosition(def->scopeLoc.End).line, unit, parent});
   });
-  return holding ? holding : startedBefore;
+  return index;
+}
+
+DesignOp Document::lookupDesign(StringRef name) {
+  return getCompletionIndex().designsByName.lookup(name);
+}
+
+ScopeOpInterface Document::findUnitAt(const lsp::Position &pos) {
+  // Lines typed since the last version that parsed move the end of a unit
+  // past its old end, so without a unit holding the line, the last one
+  // starting before it is the one meant. A unit holding the line that is
+  // not around that last one ends on the line that one starts on, so that
+  // one holds the line too: the innermost unit holding it is that one or
+  // one around it.
+  ArrayRef<CompletionIndex::UnitLines> units = getCompletionIndex().units;
+  auto after = llvm::upper_bound(
+      units, pos.line, [](int line, const CompletionIndex::UnitLines &unit) {
+        return line < unit.startLine;
+      });
+  if (after == units.begin())
+    return {};
+  int startedBefore = after - units.begin() - 1;
+  for (int i = startedBefore; i >= 0; i = units[i].parent)
+    if (pos.line <= units[i].endLine)
+      return units[i].unit;
+  return units[startedBefore].unit;
+}
+
+/// The operations of interface `OpTy` in `design`, in the order of a walk,
+/// listed in `members` on first use.
+template <typename OpTy>
+static ArrayRef<Operation *>
+getDesignMembers(DesignOp design,
+                 llvm::DenseMap<Operation *, std::vector<Operation *>> &members) {
+  auto [it, inserted] = members.try_emplace(design);
+  if (inserted)
+    design.walk([&](OpTy op) { it->second.push_back(op); });
+  return it->second;
 }
 
 void Document::completeInnerNames(const InnerNameContext &context,
@@ -215,6 +253,13 @@ void Document::completeInnerNames(const InnerNameContext &context,
                                   lsp::CompletionList &list) {
   auto offer = [&](Operation *op) {
     if (!isVerified(op))
+      return;
+    // The name the description gives, read first: most candidates do not
+    // start with what was typed.
+    auto design = dyn_cast<DesignOp>(op);
+    StringAttr name = design ? design.getSymNameAttr()
+                             : brell::InnerSymbolTable::getInnerSymbol(op);
+    if (!name || !name.getValue().starts_with(context.prefix))
       return;
     Declaration decl = describe(op, /*withHover=*/false);
     if (!decl.name || !decl.symbolKind ||
@@ -236,12 +281,12 @@ void Document::completeInnerNames(const InnerNameContext &context,
   auto findValueUnit = [&]() -> ScopeOpInterface {
     ScopeOpInterface before, after;
     int beforeLine = -1, afterLine = -1;
-    for (const ValueRef &value : values) {
+    auto named = getCompletionIndex().valuesByName.find(context.value);
+    if (named == getCompletionIndex().valuesByName.end())
+      return {};
+    for (unsigned index : named->second) {
+      const ValueRef &value = values[index];
       SMRange loc = value.def->loc;
-      if (StringRef(loc.Start.getPointer(),
-                    loc.End.getPointer() - loc.Start.getPointer()) !=
-          context.value)
-        continue;
       Value defined = value.arg ? Value(value.arg)
                       : value.numResults
                           ? Value(value.op->getResult(value.firstResult))
@@ -268,18 +313,20 @@ void Document::completeInnerNames(const InnerNameContext &context,
 
   switch (context.kind) {
   case InnerNameContext::Design:
-    module->walk([&](DesignOp design) {
+    for (DesignOp design : getCompletionIndex().designs)
       offer(design);
-      return WalkResult::skip();
-    });
     break;
   case InnerNameContext::Unit:
     if (DesignOp design = lookupDesign(context.design))
-      design.walk([&](ScopeOpInterface unit) { offer(unit); });
+      for (Operation *unit : getDesignMembers<ScopeOpInterface>(
+               design, getCompletionIndex().unitsOf))
+        offer(unit);
     break;
   case InnerNameContext::Method:
     if (DesignOp design = lookupDesign(context.design))
-      design.walk([&](MethodLikeOpInterface method) { offer(method); });
+      for (Operation *method : getDesignMembers<MethodLikeOpInterface>(
+               design, getCompletionIndex().methodsOf))
+        offer(method);
     break;
   case InnerNameContext::Port:
     offerChildren(findValueUnit(),

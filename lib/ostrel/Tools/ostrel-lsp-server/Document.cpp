@@ -81,6 +81,23 @@ lsp::Position Document::getPosition(SMLoc loc) const {
   return lsp::Position(line, offset - lineStarts[line]);
 }
 
+lsp::Position Document::PositionCursor::get(SMLoc loc) {
+  size_t offset = loc.getPointer() - doc.bufferStart;
+  ArrayRef<size_t> lineStarts = doc.lineStarts;
+  // Forward from the last line found, a few lines one by one (the next
+  // location is most often near), then by bisection.
+  if (offset < lineStarts[line])
+    line = 0;
+  size_t end = lineStarts.size();
+  for (unsigned step = 0; step != 4 && line + 1 != end; ++step, ++line)
+    if (offset < lineStarts[line + 1])
+      return lsp::Position(line, offset - lineStarts[line]);
+  line = std::upper_bound(lineStarts.begin() + line, lineStarts.end(),
+                          offset) -
+         lineStarts.begin() - 1;
+  return lsp::Position(line, offset - lineStarts[line]);
+}
+
 const NameRef *Document::findName(const lsp::Position &pos) const {
   const char *loc = getLoc(pos);
   return loc ? names.lookup(loc) : nullptr;
@@ -163,9 +180,14 @@ void Document::findReferencesOf(const lsp::Position &pos,
     if (!ref->target)
       return;
     const NameRef *definition = names.getDefinition(ref->target);
-    for (const NameRef *name : names.getNamesOf(ref->target))
+    ArrayRef<const NameRef *> uses = names.getNamesOf(ref->target);
+    references.reserve(references.size() + uses.size());
+    // The names come in text order: each one's line is found from the one
+    // before's.
+    PositionCursor cursor(*this);
+    for (const NameRef *name : uses)
       if (includeDeclaration || name != definition)
-        references.push_back(getLocation(name->range));
+        references.emplace_back(uri, cursor.getRange(name->range));
     return;
   }
   const char *loc = getLoc(pos);
@@ -173,9 +195,12 @@ void Document::findReferencesOf(const lsp::Position &pos,
     return;
   if (const Span *span = findSpan(valueSpans, loc)) {
     const AsmParserState::SMDefinition *def = values[span->index].def;
+    references.reserve(references.size() + includeDeclaration +
+                       def->uses.size());
     if (includeDeclaration)
       references.push_back(getLocation(def->loc));
+    PositionCursor cursor(*this);
     for (const SMRange &use : def->uses)
-      references.push_back(getLocation(use));
+      references.emplace_back(uri, cursor.getRange(use));
   }
 }

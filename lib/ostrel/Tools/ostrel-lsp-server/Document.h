@@ -21,6 +21,7 @@
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/OwningOpRef.h"
+#include "llvm/ADT/StringMap.h"
 #include "llvm/Support/LSP/Protocol.h"
 #include "llvm/Support/SourceMgr.h"
 
@@ -33,6 +34,31 @@ struct ValueRef {
   mlir::Operation *op = nullptr;
   unsigned firstResult = 0, numResults = 0;
   mlir::BlockArgument arg;
+};
+
+/// What completion looks names up in, built on its first request: scans
+/// of the whole document per request would make each answer grow with the
+/// document rather than with the names it offers.
+struct CompletionIndex {
+  /// A unit with the lines its text spans, in text order.
+  struct UnitLines {
+    int startLine, endLine;
+    ScopeOpInterface unit;
+    /// The index of the nearest unit around it in `units`, or -1.
+    int parent;
+  };
+  /// The verified units, in the order their text starts.
+  std::vector<UnitLines> units;
+  /// Every design, in the order of a walk (designs written in modules of
+  /// the file's own included), and the first verified one of each name.
+  std::vector<DesignOp> designs;
+  llvm::StringMap<DesignOp> designsByName;
+  /// The values of each name as written (`%x`), in document order.
+  llvm::StringMap<llvm::SmallVector<unsigned, 1>> valuesByName;
+  /// The units and the methods of each design, innermost first (the order
+  /// of a walk).
+  llvm::DenseMap<mlir::Operation *, std::vector<mlir::Operation *>> unitsOf,
+      methodsOf;
 };
 
 class Document {
@@ -90,6 +116,22 @@ private:
   llvm::lsp::Location getLocation(llvm::SMRange range) const {
     return llvm::lsp::Location(uri, getRange(range));
   }
+  /// Positions of locations asked for in text order, each found from the
+  /// line of the one before: a long answer costs a line-table search per
+  /// location only where the locations are far apart.
+  class PositionCursor {
+  public:
+    explicit PositionCursor(const Document &doc) : doc(doc) {}
+    llvm::lsp::Position get(llvm::SMLoc loc);
+    llvm::lsp::Range getRange(llvm::SMRange range) {
+      llvm::lsp::Position start = get(range.Start);
+      return llvm::lsp::Range(start, get(range.End));
+    }
+
+  private:
+    const Document &doc;
+    size_t line = 0;
+  };
   /// The inner-reference name at `pos`, or null.
   const NameRef *findName(const llvm::lsp::Position &pos) const;
   /// Where `target` is defined: its defining name, else its operation name.
@@ -114,6 +156,9 @@ private:
   }
 
   void indexValues();
+
+  /// The completion index, built on first use (Completion.cpp).
+  CompletionIndex &getCompletionIndex();
 
   /// What hover (`withHover`) and the outline say of `op`.
   Declaration describe(mlir::Operation *op, bool withHover = true);
@@ -156,6 +201,11 @@ private:
   /// operation names (index into `opNames`).
   std::vector<Span> valueSpans, opNameSpans;
   std::vector<const mlir::AsmParserState::OperationDefinition *> opNames;
+
+  std::unique_ptr<CompletionIndex> completionIndex;
+  /// Hover's text of each declaration asked about: the same declaration is
+  /// hovered at each of its uses, and a unit's text lists all its ports.
+  llvm::DenseMap<mlir::Operation *, std::string> hoverTexts;
 };
 
 } // namespace vantric::ostrel::lspserver

@@ -96,7 +96,10 @@ std::optional<lsp::Hover> Document::findHover(const lsp::Position &pos) {
       hover.contents.value = describeUnresolved(*ref);
       return hover;
     }
-    hover.contents.value = formatDeclaration(describe(ref->target));
+    auto [it, inserted] = hoverTexts.try_emplace(ref->target);
+    if (inserted)
+      it->second = formatDeclaration(describe(ref->target));
+    hover.contents.value = it->second;
     return hover;
   }
   if (const Span *span = findSpan(valueSpans, loc)) {

@@ -45,11 +45,24 @@ DesignOp vantric::ostrel::lspserver::getEnclosingDesign(Operation *op) {
 }
 
 const brell::InnerRefNamespace &NamespaceCache::get(Operation *op) {
+  // The operations between `op` and its namespace operation are noted on
+  // the way up, so that the next query from any of them stops there.
+  SmallVector<Operation *, 8> passed;
   Operation *namespaceOp = op;
-  while (namespaceOp && !brell::InnerRefNamespaceLike::classof(namespaceOp))
+  while (namespaceOp) {
+    if (Operation *known = namespaceOf.lookup(namespaceOp)) {
+      namespaceOp = known;
+      break;
+    }
+    if (brell::InnerRefNamespaceLike::classof(namespaceOp))
+      break;
+    passed.push_back(namespaceOp);
     namespaceOp = namespaceOp->getParentOp();
+  }
   if (!namespaceOp)
     namespaceOp = root;
+  for (Operation *between : passed)
+    namespaceOf[between] = namespaceOp;
   std::unique_ptr<brell::InnerRefNamespace> &ns = namespaces[namespaceOp];
   if (!ns)
     ns = std::make_unique<brell::InnerRefNamespace>(namespaceOp, tables);

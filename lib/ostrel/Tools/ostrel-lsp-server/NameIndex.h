@@ -100,6 +100,9 @@ private:
   brell::InnerSymbolTableCollection tables;
   llvm::DenseMap<mlir::Operation *, std::unique_ptr<brell::InnerRefNamespace>>
       namespaces;
+  /// The namespace operation of each operation asked about that is none
+  /// itself.
+  llvm::DenseMap<mlir::Operation *, mlir::Operation *> namespaceOf;
 };
 
 /// Every inner-reference name of a document with what it resolves to.

@@ -67,7 +67,10 @@ llvm::Expected<lsp::WorkspaceEdit> Document::rename(const lsp::Position &pos,
 
   lsp::WorkspaceEdit edit;
   std::vector<lsp::TextEdit> &edits = edit.changes[uri.uri().str()];
-  for (const NameRef *name : names.getNamesOf(target))
-    edits.push_back({getRange(name->range), ("@" + newName).str()});
+  ArrayRef<const NameRef *> uses = names.getNamesOf(target);
+  edits.reserve(uses.size());
+  PositionCursor cursor(*this);
+  for (const NameRef *name : uses)
+    edits.push_back({cursor.getRange(name->range), ("@" + newName).str()});
   return edit;
 }
