@@ -219,14 +219,20 @@ struct TableBuilder {
     StringAttr name;
   };
 
+  /// Plans the chunks of `tableOps`.
   explicit TableBuilder(ArrayRef<Operation *> tableOps)
       : tableOps(tableOps), tableChunks(tableOps.size()),
-        redefinitions(tableOps.size()) {}
+        redefinitions(tableOps.size()) {
+    for (auto [index, tableOp] : llvm::enumerate(tableOps))
+      plan(index, tableOp);
+  }
+
+  /// Whether the walks are long enough for tasks to pay.
+  bool isWorthTasks() const { return numPlanned >= 2 * kOpsPerChunk; }
 
   std::vector<InnerSymbolTable::Built> run(MLIRContext *context) {
     for (auto [index, tableOp] : llvm::enumerate(tableOps)) {
       built.push_back({InnerSymbolTable(tableOp, true), {}, false});
-      plan(index, tableOp);
       redefinitions[index].resize(isSharded(index) ? kNumShards : 1);
     }
     parallelFor(context, 0, chunks.size(),
@@ -273,6 +279,7 @@ private:
         segments.push_back({op, 1, descend});
       last = op;
       ++inChunk;
+      ++numPlanned;
     };
     for (Region &region : tableOp->getRegions())
       for (Block &block : region)
@@ -362,6 +369,8 @@ private:
   }
 
   ArrayRef<Operation *> tableOps;
+  /// The operations the chunks start with.
+  size_t numPlanned = 0;
   std::vector<InnerSymbolTable::Built> built;
   std::vector<Chunk> chunks;
   /// The chunks of each table, in walk order.
@@ -377,8 +386,11 @@ InnerSymbolTable::buildAll(ArrayRef<Operation *> tableOps) {
   if (tableOps.empty())
     return {};
   MLIRContext *context = tableOps.front()->getContext();
-  if (context->isMultithreadingEnabled())
-    return TableBuilder(tableOps).run(context);
+  if (context->isMultithreadingEnabled()) {
+    TableBuilder builder(tableOps);
+    if (builder.isWorthTasks())
+      return builder.run(context);
+  }
   std::vector<Built> built;
   for (Operation *tableOp : tableOps) {
     Built &result = built.emplace_back(
