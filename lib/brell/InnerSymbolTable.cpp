@@ -6,8 +6,10 @@
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/SymbolTable.h"
 #include "mlir/IR/Threading.h"
+#include "llvm/Support/ThreadPool.h"
 
 #include <array>
+#include <deque>
 #include <atomic>
 #include <tuple>
 
@@ -207,8 +209,12 @@ struct TableBuilder {
   /// Part of one table's walk, and what it found.
   struct Chunk {
     unsigned table;
+    /// Whether the table has other chunks: the names then go to `names`,
+    /// else straight into the table.
+    bool sharded = false;
+    unsigned numOps = 0;
     SmallVector<Segment, 4> segments;
-    /// The names by shard (tables of several chunks only).
+    /// The names by shard (sharded chunks only).
     std::array<std::vector<Name>, kNumShards> names;
     SmallVector<Operation *> users;
   };
@@ -219,24 +225,30 @@ struct TableBuilder {
     StringAttr name;
   };
 
-  /// Plans the chunks of `tableOps`.
   explicit TableBuilder(ArrayRef<Operation *> tableOps)
       : tableOps(tableOps), tableChunks(tableOps.size()),
-        redefinitions(tableOps.size()) {
-    for (auto [index, tableOp] : llvm::enumerate(tableOps))
-      plan(index, tableOp);
-  }
+        redefinitions(tableOps.size()) {}
 
-  /// Whether the walks are long enough for tasks to pay.
-  bool isWorthTasks() const { return numPlanned >= 2 * kOpsPerChunk; }
-
+  /// Plans the chunks on the calling thread, handing each batch of them to
+  /// the thread pool as soon as it is planned, so that the walks overlap
+  /// the planning; then fills the shards in parallel. A walk too short for
+  /// a task is done on the calling thread.
   std::vector<InnerSymbolTable::Built> run(MLIRContext *context) {
-    for (auto [index, tableOp] : llvm::enumerate(tableOps)) {
+    // Every slot exists before a task writes one.
+    built.reserve(tableOps.size());
+    for (Operation *tableOp : tableOps)
       built.push_back({InnerSymbolTable(tableOp, true), {}, false});
-      redefinitions[index].resize(isSharded(index) ? kNumShards : 1);
+    llvm::ThreadPoolTaskGroup tasks(context->getThreadPool());
+    for (auto [index, tableOp] : llvm::enumerate(tableOps))
+      plan(index, tableOp, tasks);
+    if (numBatches == 0) {
+      for (Chunk *chunk : ready)
+        walkChunk(*chunk);
+    } else {
+      dispatch(tasks);
+      tasks.wait();
     }
-    parallelFor(context, 0, chunks.size(),
-                [&](size_t chunk) { walkChunk(chunks[chunk]); });
+
     SmallVector<std::pair<unsigned, unsigned>> shardTasks;
     for (unsigned table : llvm::seq<unsigned>(tableOps.size()))
       if (isSharded(table)) {
@@ -257,29 +269,61 @@ private:
     return tableChunks[table].size() > 1;
   }
 
+  /// Hands the planned chunks to the pool as one task.
+  void dispatch(llvm::ThreadPoolTaskGroup &tasks) {
+    if (ready.empty())
+      return;
+    tasks.async([this, batch = std::move(ready)] {
+      for (Chunk *chunk : batch)
+        walkChunk(*chunk);
+    });
+    ready.clear();
+    readyOps = 0;
+    ++numBatches;
+  }
+
+  /// Adds a chunk whose table is known to have one chunk or more to the
+  /// next batch.
+  void release(Chunk *chunk, llvm::ThreadPoolTaskGroup &tasks) {
+    ready.push_back(chunk);
+    readyOps += chunk->numOps;
+    if (readyOps >= kOpsPerChunk)
+      dispatch(tasks);
+  }
+
   /// Splits the walk of `tableOp` into chunks. The children of the table's
   /// children are walked apart from their parent, so that one large unit is
-  /// split too; the chunks in order are the walk in order.
-  void plan(unsigned table, Operation *tableOp) {
-    unsigned inChunk = kOpsPerChunk;
+  /// split too; the chunks in order are the walk in order. The first chunk
+  /// waits until it is known whether a second follows.
+  void plan(unsigned table, Operation *tableOp,
+            llvm::ThreadPoolTaskGroup &tasks) {
+    SmallVectorImpl<Chunk *> &own = tableChunks[table];
+    Chunk *current = nullptr;
     Operation *last = nullptr;
     auto add = [&](Operation *op, bool descend) {
-      if (inChunk == kOpsPerChunk) {
-        tableChunks[table].push_back(chunks.size());
-        chunks.emplace_back();
-        chunks.back().table = table;
-        inChunk = 0;
+      if (!current || current->numOps == kOpsPerChunk) {
+        Chunk *previous = current;
+        current = &chunks.emplace_back();
+        current->table = table;
+        own.push_back(current);
+        if (own.size() == 2) {
+          // A second chunk: the table's names go to shards.
+          redefinitions[table].resize(kNumShards);
+          previous->sharded = true;
+        }
+        if (previous)
+          release(previous, tasks);
+        current->sharded = own.size() > 1;
         last = nullptr;
       }
-      SmallVectorImpl<Segment> &segments = chunks.back().segments;
+      SmallVectorImpl<Segment> &segments = current->segments;
       if (last && last->getNextNode() == op &&
           segments.back().descend == descend)
         ++segments.back().count;
       else
         segments.push_back({op, 1, descend});
       last = op;
-      ++inChunk;
-      ++numPlanned;
+      ++current->numOps;
     };
     for (Region &region : tableOp->getRegions())
       for (Block &block : region)
@@ -294,11 +338,15 @@ private:
               for (Operation &grandchild : childBlock)
                 add(&grandchild, /*descend=*/true);
         }
+    if (own.size() == 1)
+      redefinitions[table].resize(1);
+    if (current)
+      release(current, tasks);
   }
 
   void walkChunk(Chunk &chunk) {
     InnerSymbolTable::Built &result = built[chunk.table];
-    bool sharded = isSharded(chunk.table);
+    bool sharded = chunk.sharded;
     std::vector<Redefinition> &redefined = redefinitions[chunk.table][0];
     unsigned seq = 0;
     auto visit = [&](StringAttr name, Operation *op) {
@@ -325,12 +373,12 @@ private:
   void fillShard(unsigned table, unsigned shard) {
     auto &symbols = built[table].table.shards[shard];
     size_t numNames = 0;
-    for (unsigned chunk : tableChunks[table])
-      numNames += chunks[chunk].names[shard].size();
+    for (Chunk *chunk : tableChunks[table])
+      numNames += chunk->names[shard].size();
     symbols.reserve(numNames);
     std::vector<Redefinition> &redefined = redefinitions[table][shard];
     for (auto [index, chunk] : llvm::enumerate(tableChunks[table]))
-      for (const Name &name : chunks[chunk].names[shard]) {
+      for (const Name &name : chunk->names[shard]) {
         auto [it, inserted] = symbols.try_emplace(name.name, name.op);
         if (!inserted)
           redefined.push_back({static_cast<unsigned>(index), name.seq,
@@ -362,22 +410,26 @@ private:
           [redefinition.name] = nullptr;
     result.redefined = !all.empty();
     if (isSharded(table))
-      for (unsigned chunk : tableChunks[table])
-        llvm::append_range(result.users, chunks[chunk].users);
+      for (Chunk *chunk : tableChunks[table])
+        llvm::append_range(result.users, chunk->users);
     if (isa<InnerRefUserOpInterface>(tableOps[table]))
       result.users.push_back(tableOps[table]);
   }
 
   ArrayRef<Operation *> tableOps;
-  /// The operations the chunks start with.
-  size_t numPlanned = 0;
   std::vector<InnerSymbolTable::Built> built;
-  std::vector<Chunk> chunks;
+  /// Never moved once made: tasks hold them while more are planned.
+  std::deque<Chunk> chunks;
   /// The chunks of each table, in walk order.
-  SmallVector<SmallVector<unsigned, 1>> tableChunks;
+  SmallVector<SmallVector<Chunk *, 1>> tableChunks;
   /// Per table, the redefinitions each shard found (one list when the table
   /// is not sharded).
   SmallVector<SmallVector<std::vector<Redefinition>, 1>> redefinitions;
+  /// Planned chunks not yet handed to the pool, and the operations they
+  /// start with; the batches handed so far.
+  SmallVector<Chunk *> ready;
+  size_t readyOps = 0;
+  unsigned numBatches = 0;
 };
 } // namespace vantric::brell
 
@@ -387,9 +439,7 @@ InnerSymbolTable::buildAll(ArrayRef<Operation *> tableOps) {
     return {};
   MLIRContext *context = tableOps.front()->getContext();
   if (context->isMultithreadingEnabled()) {
-    TableBuilder builder(tableOps);
-    if (builder.isWorthTasks())
-      return builder.run(context);
+    return TableBuilder(tableOps).run(context);
   }
   std::vector<Built> built;
   for (Operation *tableOp : tableOps) {
