@@ -192,6 +192,11 @@ struct TableBuilder {
   static constexpr unsigned kNumShards = 1u << InnerSymbolTable::kShardBits;
   /// Operations a chunk starts with (those inside them not counted).
   static constexpr unsigned kOpsPerChunk = 4096;
+  /// A table of this many children or more is split between them, each
+  /// counted as this many operations: splitting inside them would cost a
+  /// serial pass over nearly every operation for nothing.
+  static constexpr unsigned kManyChildren = 512;
+  static constexpr unsigned kChildWeight = 64;
 
   /// `count` consecutive siblings from `first`, each walked with everything
   /// inside it (`descend`) or alone.
@@ -291,17 +296,18 @@ private:
       dispatch(tasks);
   }
 
-  /// Splits the walk of `tableOp` into chunks. The children of the table's
-  /// children are walked apart from their parent, so that one large unit is
-  /// split too; the chunks in order are the walk in order. The first chunk
-  /// waits until it is known whether a second follows.
+  /// Splits the walk of `tableOp` into chunks. In a table of few children,
+  /// the children of the table's children are walked apart from their
+  /// parent, so that one large unit is split too; the chunks in order are
+  /// the walk in order. The first chunk waits until it is known whether a
+  /// second follows.
   void plan(unsigned table, Operation *tableOp,
             llvm::ThreadPoolTaskGroup &tasks) {
     SmallVectorImpl<Chunk *> &own = tableChunks[table];
     Chunk *current = nullptr;
     Operation *last = nullptr;
-    auto add = [&](Operation *op, bool descend) {
-      if (!current || current->numOps == kOpsPerChunk) {
+    auto add = [&](Operation *op, bool descend, unsigned weight = 1) {
+      if (!current || current->numOps >= kOpsPerChunk) {
         Chunk *previous = current;
         current = &chunks.emplace_back();
         current->table = table;
@@ -323,11 +329,23 @@ private:
       else
         segments.push_back({op, 1, descend});
       last = op;
-      ++current->numOps;
+      current->numOps += weight;
     };
+    size_t numChildren = 0;
+    for (Region &region : tableOp->getRegions())
+      for (Block &block : region)
+        for (auto it = block.begin(); it != block.end() &&
+                                      numChildren < kManyChildren;
+             ++it)
+          ++numChildren;
+    bool splitChildren = numChildren < kManyChildren;
     for (Region &region : tableOp->getRegions())
       for (Block &block : region)
         for (Operation &child : block) {
+          if (!splitChildren) {
+            add(&child, /*descend=*/true, kChildWeight);
+            continue;
+          }
           if (child.getNumRegions() == 0 || isInnerSymbolTable(&child)) {
             add(&child, /*descend=*/true);
             continue;
