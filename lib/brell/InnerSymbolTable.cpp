@@ -759,6 +759,17 @@ vantric::brell::detail::verifyInnerRefUserOutsideTables(Operation *op) {
   return cast<InnerRefUserOpInterface>(op).verifyInnerRefs(ns);
 }
 
+/// The inner-symbol tables directly inside `namespaceOp`, in order.
+static SmallVector<Operation *> getTablesIn(Operation *namespaceOp) {
+  SmallVector<Operation *> tableOps;
+  for (Region &region : namespaceOp->getRegions())
+    for (Block &block : region)
+      for (Operation &child : block)
+        if (isInnerSymbolTable(&child))
+          tableOps.push_back(&child);
+  return tableOps;
+}
+
 /// Whether an inner-symbol table comes before `tableOp` in its namespace.
 static bool hasEarlierTable(Operation *tableOp) {
   for (Operation *op = tableOp->getPrevNode(); op; op = op->getPrevNode())
@@ -789,12 +800,7 @@ LogicalResult vantric::brell::verifyModuleInnerRefs(Operation *tableOp) {
   // walks; users outside every table follow in module order. Nested
   // namespaces verify their own. The users of a table that defines a name
   // twice are not verified: that table has already failed.
-  SmallVector<Operation *> tableOps;
-  for (Region &region : namespaceOp->getRegions())
-    for (Block &block : region)
-      for (Operation &child : block)
-        if (isInnerSymbolTable(&child))
-          tableOps.push_back(&child);
+  SmallVector<Operation *> tableOps = getTablesIn(namespaceOp);
   std::vector<InnerSymbolTable::Built> built =
       InnerSymbolTable::buildAll(tableOps);
   InnerSymbolTableCollection tables;
@@ -829,12 +835,7 @@ LogicalResult vantric::brell::verifyModuleInnerRefs(Operation *tableOp) {
 
 LogicalResult
 vantric::brell::detail::verifyInnerRefNamespaceTrait(Operation *op) {
-  SmallVector<Operation *> tableOps;
-  for (Region &region : op->getRegions())
-    for (Block &block : region)
-      for (Operation &child : block)
-        if (isInnerSymbolTable(&child))
-          tableOps.push_back(&child);
+  SmallVector<Operation *> tableOps = getTablesIn(op);
   InnerSymbolTableCollection tables;
   bool failed = false;
   for (InnerSymbolTable::Built &result : InnerSymbolTable::buildAll(tableOps)) {
