@@ -1023,14 +1023,23 @@ struct CheckDesignPass
     SmallVector<SmallVector<CheckStats>> statsByDesign(
         graphs.size(), SmallVector<CheckStats>(numChecks));
     SmallVector<char> errorByDesign(graphs.size(), false);
-    parallelFor(&getContext(), 0, graphs.size(), [&](size_t index) {
-      const InstanceGraph &graph = *graphs[index];
-      ArrayRef<InstanceGraphNode *> unused;
-      auto it = unusedByDesign.find(graph.getDesign());
-      if (it != unusedByDesign.end())
-        unused = it->second;
-      errorByDesign[index] =
-          DesignChecker(graph, unused).run(selected, statsByDesign[index]);
+    // Consecutive designs share a task: a task per small design would cost
+    // more in handing out work and ordering findings than it checks.
+    size_t perTask = llvm::divideCeil(
+        graphs.size(), 4 * std::max(1u, getContext().getNumThreads()));
+    size_t numTasks = graphs.empty() ? 0 : llvm::divideCeil(graphs.size(),
+                                                            perTask);
+    parallelFor(&getContext(), 0, numTasks, [&](size_t task) {
+      size_t end = std::min(graphs.size(), (task + 1) * perTask);
+      for (size_t index = task * perTask; index < end; ++index) {
+        const InstanceGraph &graph = *graphs[index];
+        ArrayRef<InstanceGraphNode *> unused;
+        auto it = unusedByDesign.find(graph.getDesign());
+        if (it != unusedByDesign.end())
+          unused = it->second;
+        errorByDesign[index] =
+            DesignChecker(graph, unused).run(selected, statsByDesign[index]);
+      }
     });
     limiter.reset();
     SmallVector<CheckStats> checkStats(numChecks);
