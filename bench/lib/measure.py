@@ -200,29 +200,47 @@ def measure_phases(inp, tools, runs, threads, base):
 # -- threads -------------------------------------------------------------
 
 
+# Verification is also timed on this many threads (the pool pinned to as
+# many CPUs with taskset), where the machine has more.
+PINNED_THREADS = 6
+
+
 def measure_threads(inp, vbench, runs):
-    samples = {side: {"single": [], "threaded": []} for side in ("ostrel",
-                                                                 "ref")}
+    pin = (PINNED_THREADS if shutil.which("taskset") and
+           (os.cpu_count() or 1) > PINNED_THREADS else None)
+    samples = {side: {"single": [], "threaded": [], "pinned": []}
+               for side in ("ostrel", "ref")}
     threads = 0
     for i in range(runs):
         log(f"  threads {inp.tag}: run {i + 1}/{runs}")
         for side in ("ostrel", "ref"):
-            out = subprocess.run([vbench, inp.src[side], "--pairs", "2"],
-                                 capture_output=True, text=True)
-            if out.returncode != 0:
-                sys.exit(f"ostrel-verify-bench failed on {inp.src[side]}:\n"
-                         f"{out.stderr[:4000]}")
-            r = json.loads(out.stdout)
-            threads = r["threads"]
-            samples[side]["single"] += r["single"]
-            samples[side]["threaded"] += r["threaded"]
-    res = {"threads": threads}
+            for pinned in ((False, True) if pin else (False,)):
+                cmd = [vbench, inp.src[side], "--pairs", "2"]
+                if pinned:
+                    cmd = ["taskset", "-c", f"0-{pin - 1}"] + cmd
+                out = subprocess.run(cmd, capture_output=True, text=True)
+                if out.returncode != 0:
+                    sys.exit(f"ostrel-verify-bench failed on "
+                             f"{inp.src[side]}:\n{out.stderr[:4000]}")
+                r = json.loads(out.stdout)
+                if pinned:
+                    samples[side]["pinned"] += r["threaded"]
+                    continue
+                threads = r["threads"]
+                samples[side]["single"] += r["single"]
+                samples[side]["threaded"] += r["threaded"]
+    res = {"threads": threads, "pinned": pin}
     for side, s in samples.items():
         single = statistics.median(s["single"])
         threaded = statistics.median(s["threaded"])
         res[side] = {"single": single, "threaded": threaded,
                      "speedup": single / threaded if threaded else
                      float("nan")}
+        if s["pinned"]:
+            pinned = statistics.median(s["pinned"])
+            res[side]["pinned"] = pinned
+            res[side]["pinned-speedup"] = (single / pinned if pinned else
+                                           float("nan"))
     return res
 
 

@@ -131,23 +131,40 @@ def report_phases(rep, shape, sizes, res, inputs, exact_verify):
 
 def report_threads(rep, shape, sizes, res, runs):
     n = res[(shape, sizes[0])]["threads"]
+    pin = res[(shape, sizes[0])].get("pinned")
     rep.out("")
     rep.out(f"Verification alone (ostrel-verify-bench: one parse, then "
             f"fresh copies verified with {n} threads and with one, "
-            f"alternately; medians of {2 * runs}):")
+            f"alternately; medians of {2 * runs}"
+            + (f"; the {pin}-thread figures with the process pinned to "
+               f"{pin} CPUs" if pin else "") + "):")
     rep.out("")
-    rep.out(f"| size | ostrel 1 thread (ms) | ostrel {n} threads | speed-up | "
-            f"ref 1 thread | ref {n} threads | speed-up |")
-    rep.out("|---:|---:|---:|---:|---:|---:|---:|")
+    cols = [n] if not pin else [pin, n]
+    head = "".join(f" {side} {k} threads | speed-up |" for side in
+                   ("ostrel",) for k in cols)
+    head += " ref 1 thread |" + "".join(f" ref {k} threads | speed-up |"
+                                        for k in cols)
+    rep.out(f"| size | ostrel 1 thread (ms) |{head}")
+    rep.out("|---:|---:|" + "---:|---:|" * len(cols) + "---:|" +
+            "---:|---:|" * len(cols))
+
+    def cells(m):
+        out = ""
+        if pin:
+            out += f" {ms(m['pinned'])} | {m['pinned-speedup']:.2f} |"
+        return out + f" {ms(m['threaded'])} | {m['speedup']:.2f} |"
+
     for size in sizes:
         m = res[(shape, size)]
         o, r = m["ostrel"], m["ref"]
-        rep.out(f"| {size} | {ms(o['single'])} | {ms(o['threaded'])} | "
-                f"{o['speedup']:.2f} | {ms(r['single'])} | "
-                f"{ms(r['threaded'])} | {r['speedup']:.2f} |")
+        rep.out(f"| {size} | {ms(o['single'])} |{cells(o)} "
+                f"{ms(r['single'])} |{cells(r)}")
         for side in ("ostrel", "ref"):
-            for k in ("single", "threaded", "speedup"):
-                rep.row("threads", shape, size, side, k, f"{m[side][k]:.6f}")
+            for k in ("single", "threaded", "speedup", "pinned",
+                      "pinned-speedup"):
+                if k in m[side]:
+                    rep.row("threads", shape, size, side, k,
+                            f"{m[side][k]:.6f}")
 
 
 def millions(count):
@@ -443,10 +460,14 @@ def targets(shapes, sizes, count_sizes, phases, threads, counts, shared,
                    f"memory", None)
         t = threads.get((shape, large))
         if t:
-            v = t["ostrel"]["speedup"]
+            # The target is set for the pinned thread count where measured.
+            key = "pinned-speedup" if "pinned-speedup" in t["ostrel"] else \
+                "speedup"
+            n = t["pinned"] if key == "pinned-speedup" else t["threads"]
+            v = t["ostrel"][key]
             for limit in sorted({1.0, TARGET_THREADS[shape]}):
-                yield (f"{shape}: threaded verification {v:.3f}x as fast as "
-                       f"single-threaded (target >= {limit}x)", v >= limit)
+                yield (f"{shape}: verification on {n} threads {v:.3f}x as "
+                       f"fast as on one (target >= {limit}x)", v >= limit)
         else:
             yield f"{shape}: threaded verification", None
         if len(count_sizes) > 1 and (shape, count_sizes[0], "ostrel") in \

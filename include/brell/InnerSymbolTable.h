@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vantric::brell {
 
@@ -51,8 +52,25 @@ public:
   build(mlir::Operation *op, llvm::SmallVectorImpl<mlir::Operation *> *users,
         bool *redefined);
 
+  /// A table built by `buildAll`, with the users its walk collected and
+  /// whether it defines a name twice.
+  struct Built;
+
+  /// Builds the tables of `tableOps` as `build` builds each, with their
+  /// users, and reports every name defined twice, table by table in walk
+  /// order as `build` does. With the context's threads on, the walks of all
+  /// tables are split into chunks of sibling operations that run in
+  /// parallel, and a large table is filled shard by shard, each shard by one
+  /// task, before any lookup reads it.
+  static std::vector<Built>
+  buildAll(llvm::ArrayRef<mlir::Operation *> tableOps);
+
   /// The operation defining `name`, or null.
-  mlir::Operation *lookup(mlir::StringAttr name) const;
+  mlir::Operation *lookup(mlir::StringAttr name) const {
+    if (LLVM_LIKELY(shards.empty()))
+      return symbols.lookup(name);
+    return shards[getShard(name)].lookup(name);
+  }
 
   /// Whether `name` is defined more than once inside the table (so that
   /// `lookup` finds no operation for it).
@@ -77,9 +95,29 @@ public:
 private:
   InnerSymbolTable(mlir::Operation *op, bool) : tableOp(op) {}
 
+  /// Shards of a table built in parallel; a name's shard comes from bits of
+  /// its address that the shard's own hashing does not use.
+  static constexpr unsigned kShardBits = 5;
+  static unsigned getShard(mlir::StringAttr name) {
+    uint64_t bits = reinterpret_cast<uintptr_t>(name.getAsOpaquePointer());
+    return (bits * 0x9E3779B97F4A7C15ull) >> (64 - kShardBits);
+  }
+  friend struct TableBuilder;
+
   mlir::Operation *tableOp;
+  /// The names, in `symbols` or, for a table built in shards, in the shard
+  /// of each name.
   llvm::DenseMap<mlir::StringAttr, mlir::Operation *> symbols;
+  std::vector<llvm::DenseMap<mlir::StringAttr, mlir::Operation *>> shards;
   llvm::DenseSet<mlir::StringAttr> ambiguous;
+};
+
+struct InnerSymbolTable::Built {
+  InnerSymbolTable table;
+  /// The inner-reference users inside the table, the table itself last, in
+  /// walk order.
+  llvm::SmallVector<mlir::Operation *> users;
+  bool redefined = false;
 };
 
 /// Lazily built tables, one per table operation.

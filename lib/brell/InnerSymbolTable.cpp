@@ -6,8 +6,12 @@
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/SymbolTable.h"
 #include "mlir/IR/Threading.h"
+#include "llvm/Support/ThreadPool.h"
 
+#include <array>
+#include <deque>
 #include <atomic>
+#include <tuple>
 
 using namespace mlir;
 using namespace vantric::brell;
@@ -44,39 +48,55 @@ forEachInnerName(Operation *op,
   return success();
 }
 
+/// What the walk of a table does with `op`: appends it to `users` (when
+/// given) if it is an inner-reference user and calls `callback` with each
+/// name it defines; then, with `descend`, does the same for everything
+/// inside it in pre-order. A nested table owns the symbols inside it, but its
+/// users are still collected. Stops at the first failure.
+static LogicalResult
+walkTableOp(Operation *op, bool descend,
+            function_ref<LogicalResult(StringAttr, Operation *)> callback,
+            SmallVectorImpl<Operation *> *users) {
+  if (users && isa<InnerRefUserOpInterface>(op))
+    users->push_back(op);
+  if (failed(forEachInnerName(
+          op, [&](StringAttr name) { return callback(name, op); })))
+    return failure();
+  if (!descend)
+    return success();
+  if (isInnerSymbolTable(op)) {
+    if (users)
+      op->walk<WalkOrder::PreOrder>([&](Operation *nested) {
+        if (nested != op && isa<InnerRefUserOpInterface>(nested))
+          users->push_back(nested);
+      });
+    return success();
+  }
+  for (Region &region : op->getRegions())
+    for (Block &block : region)
+      for (Operation &child : block)
+        if (failed(walkTableOp(&child, /*descend=*/true, callback, users)))
+          return failure();
+  return success();
+}
+
 /// The one walk of a table's contents: calls `callback` with each name
-/// defined inside `tableOp`, in pre-order, without entering nested tables
-/// (each owns the symbols inside it); stops at the first failure. When
-/// `users` is given, the same walk appends every inner-reference user inside
-/// `tableOp` to it, those inside nested tables too, and `tableOp` itself
-/// last.
+/// defined inside `tableOp`, in pre-order, without entering nested tables;
+/// stops at the first failure. When `users` is given, the same walk appends
+/// every inner-reference user inside `tableOp` to it, those inside nested
+/// tables too, and `tableOp` itself last.
 static LogicalResult
 walkTable(Operation *tableOp,
           function_ref<LogicalResult(StringAttr, Operation *)> callback,
           SmallVectorImpl<Operation *> *users) {
-  auto addUser = [&](Operation *op) {
-    if (users && isa<InnerRefUserOpInterface>(op))
-      users->push_back(op);
-  };
-  WalkResult result = tableOp->walk<WalkOrder::PreOrder>([&](Operation *op) {
-    if (op == tableOp)
-      return WalkResult::advance();
-    addUser(op);
-    if (failed(forEachInnerName(
-            op, [&](StringAttr name) { return callback(name, op); })))
-      return WalkResult::interrupt();
-    if (!isInnerSymbolTable(op))
-      return WalkResult::advance();
-    // A nested table owns its symbols, but its users are still verified.
-    if (users)
-      op->walk<WalkOrder::PreOrder>([&](Operation *nested) {
-        if (nested != op)
-          addUser(nested);
-      });
-    return WalkResult::skip();
-  });
-  addUser(tableOp);
-  return failure(result.wasInterrupted());
+  for (Region &region : tableOp->getRegions())
+    for (Block &block : region)
+      for (Operation &child : block)
+        if (failed(walkTableOp(&child, /*descend=*/true, callback, users)))
+          return failure();
+  if (users && isa<InnerRefUserOpInterface>(tableOp))
+    users->push_back(tableOp);
+  return success();
 }
 
 LogicalResult InnerSymbolTable::walkSymbols(
@@ -101,6 +121,16 @@ InnerSymbolTable::InnerSymbolTable(Operation *op,
       users);
 }
 
+/// Reports `symOp`'s definition of `name`, which `first` defines before it.
+static void reportRedefinition(Operation *symOp, Operation *first,
+                               StringAttr name) {
+  symOp->emitError()
+          .append("redefinition of inner symbol named '", name.getValue(),
+                  "'")
+          .attachNote(first->getLoc())
+      << "see existing inner symbol definition here";
+}
+
 InnerSymbolTable InnerSymbolTable::build(Operation *op,
                                          SmallVectorImpl<Operation *> *users,
                                          bool *redefined) {
@@ -117,11 +147,7 @@ InnerSymbolTable InnerSymbolTable::build(Operation *op,
           table.symbols.try_emplace(name, symOp);
           return success();
         }
-        symOp->emitError()
-                .append("redefinition of inner symbol named '",
-                        name.getValue(), "'")
-                .attachNote(it->second->getLoc())
-            << "see existing inner symbol definition here";
+        reportRedefinition(symOp, it->second, name);
         table.symbols[name] = nullptr;
         table.ambiguous.insert(name);
         *redefined = true;
@@ -141,10 +167,6 @@ InnerSymbolTable::buildAndVerify(Operation *op,
   return table;
 }
 
-Operation *InnerSymbolTable::lookup(StringAttr name) const {
-  return symbols.lookup(name);
-}
-
 StringAttr InnerSymbolTable::getInnerSymbol(Operation *op) {
   if (auto symOp = dyn_cast<InnerSymbolOpInterface>(op))
     return symOp.getInnerNameAttr();
@@ -152,6 +174,298 @@ StringAttr InnerSymbolTable::getInnerSymbol(Operation *op) {
           InnerSymbolOpInterface::getInnerSymbolAttrName()))
     return sym.getSymName();
   return {};
+}
+
+//===----------------------------------------------------------------------===//
+// Building tables in parallel
+//===----------------------------------------------------------------------===//
+
+namespace vantric::brell {
+/// InnerSymbolTable::buildAll with the context's threads. Phase one walks
+/// chunks of sibling operations, one task each, finding names and users; a
+/// table of one chunk is filled by that task. Phase two fills each shard of
+/// a larger table from every chunk's names of that shard, in walk order, one
+/// task per shard. Every table is complete when buildAll returns; names
+/// defined twice are reported afterwards, on the calling thread, in walk
+/// order.
+struct TableBuilder {
+  static constexpr unsigned kNumShards = 1u << InnerSymbolTable::kShardBits;
+  /// Operations a chunk starts with (those inside them not counted).
+  static constexpr unsigned kOpsPerChunk = 4096;
+  /// A table of this many children or more is split between them, each
+  /// counted as this many operations: splitting inside them would cost a
+  /// serial pass over nearly every operation for nothing.
+  static constexpr unsigned kManyChildren = 512;
+  static constexpr unsigned kChildWeight = 64;
+
+  /// `count` consecutive siblings from `first`, each walked with everything
+  /// inside it (`descend`) or alone.
+  struct Segment {
+    Operation *first;
+    unsigned count;
+    bool descend;
+  };
+  /// A name a chunk found, with its place in the chunk's walk.
+  struct Name {
+    StringAttr name;
+    Operation *op;
+    unsigned seq;
+  };
+  /// Part of one table's walk, and what it found.
+  struct Chunk {
+    unsigned table;
+    /// Whether the table has other chunks: the names then go to `names`,
+    /// else straight into the table.
+    bool sharded = false;
+    unsigned numOps = 0;
+    SmallVector<Segment, 4> segments;
+    /// The names by shard (sharded chunks only).
+    std::array<std::vector<Name>, kNumShards> names;
+    SmallVector<Operation *> users;
+  };
+  /// A definition of `name` by `op` after the one by `first`.
+  struct Redefinition {
+    unsigned chunk, seq;
+    Operation *op, *first;
+    StringAttr name;
+  };
+
+  explicit TableBuilder(ArrayRef<Operation *> tableOps)
+      : tableOps(tableOps), tableChunks(tableOps.size()),
+        redefinitions(tableOps.size()) {}
+
+  /// Plans the chunks on the calling thread, handing each batch of them to
+  /// the thread pool as soon as it is planned, so that the walks overlap
+  /// the planning; then fills the shards in parallel. A walk too short for
+  /// a task is done on the calling thread.
+  std::vector<InnerSymbolTable::Built> run(MLIRContext *context) {
+    // Every slot exists before a task writes one.
+    built.reserve(tableOps.size());
+    for (Operation *tableOp : tableOps)
+      built.push_back({InnerSymbolTable(tableOp, true), {}, false});
+    llvm::ThreadPoolTaskGroup tasks(context->getThreadPool());
+    for (auto [index, tableOp] : llvm::enumerate(tableOps))
+      plan(index, tableOp, tasks);
+    if (numBatches == 0) {
+      for (Chunk *chunk : ready)
+        walkChunk(*chunk);
+    } else {
+      dispatch(tasks);
+      tasks.wait();
+    }
+
+    SmallVector<std::pair<unsigned, unsigned>> shardTasks;
+    for (unsigned table : llvm::seq<unsigned>(tableOps.size()))
+      if (isSharded(table)) {
+        built[table].table.shards.resize(kNumShards);
+        for (unsigned shard : llvm::seq(kNumShards))
+          shardTasks.push_back({table, shard});
+      }
+    parallelFor(context, 0, shardTasks.size(), [&](size_t task) {
+      fillShard(shardTasks[task].first, shardTasks[task].second);
+    });
+    for (unsigned table : llvm::seq<unsigned>(tableOps.size()))
+      finish(table);
+    return std::move(built);
+  }
+
+private:
+  bool isSharded(unsigned table) const {
+    return tableChunks[table].size() > 1;
+  }
+
+  /// Hands the planned chunks to the pool as one task.
+  void dispatch(llvm::ThreadPoolTaskGroup &tasks) {
+    if (ready.empty())
+      return;
+    tasks.async([this, batch = std::move(ready)] {
+      for (Chunk *chunk : batch)
+        walkChunk(*chunk);
+    });
+    ready.clear();
+    readyOps = 0;
+    ++numBatches;
+  }
+
+  /// Adds a chunk whose table is known to have one chunk or more to the
+  /// next batch.
+  void release(Chunk *chunk, llvm::ThreadPoolTaskGroup &tasks) {
+    ready.push_back(chunk);
+    readyOps += chunk->numOps;
+    if (readyOps >= kOpsPerChunk)
+      dispatch(tasks);
+  }
+
+  /// Splits the walk of `tableOp` into chunks. In a table of few children,
+  /// the children of the table's children are walked apart from their
+  /// parent, so that one large unit is split too; the chunks in order are
+  /// the walk in order. The first chunk waits until it is known whether a
+  /// second follows.
+  void plan(unsigned table, Operation *tableOp,
+            llvm::ThreadPoolTaskGroup &tasks) {
+    SmallVectorImpl<Chunk *> &own = tableChunks[table];
+    Chunk *current = nullptr;
+    Operation *last = nullptr;
+    auto add = [&](Operation *op, bool descend, unsigned weight = 1) {
+      if (!current || current->numOps >= kOpsPerChunk) {
+        Chunk *previous = current;
+        current = &chunks.emplace_back();
+        current->table = table;
+        own.push_back(current);
+        if (own.size() == 2) {
+          // A second chunk: the table's names go to shards.
+          redefinitions[table].resize(kNumShards);
+          previous->sharded = true;
+        }
+        if (previous)
+          release(previous, tasks);
+        current->sharded = own.size() > 1;
+        last = nullptr;
+      }
+      SmallVectorImpl<Segment> &segments = current->segments;
+      if (last && last->getNextNode() == op &&
+          segments.back().descend == descend)
+        ++segments.back().count;
+      else
+        segments.push_back({op, 1, descend});
+      last = op;
+      current->numOps += weight;
+    };
+    size_t numChildren = 0;
+    for (Region &region : tableOp->getRegions())
+      for (Block &block : region)
+        for (auto it = block.begin(); it != block.end() &&
+                                      numChildren < kManyChildren;
+             ++it)
+          ++numChildren;
+    bool splitChildren = numChildren < kManyChildren;
+    for (Region &region : tableOp->getRegions())
+      for (Block &block : region)
+        for (Operation &child : block) {
+          if (!splitChildren) {
+            add(&child, /*descend=*/true, kChildWeight);
+            continue;
+          }
+          if (child.getNumRegions() == 0 || isInnerSymbolTable(&child)) {
+            add(&child, /*descend=*/true);
+            continue;
+          }
+          add(&child, /*descend=*/false);
+          for (Region &childRegion : child.getRegions())
+            for (Block &childBlock : childRegion)
+              for (Operation &grandchild : childBlock)
+                add(&grandchild, /*descend=*/true);
+        }
+    if (own.size() == 1)
+      redefinitions[table].resize(1);
+    if (current)
+      release(current, tasks);
+  }
+
+  void walkChunk(Chunk &chunk) {
+    InnerSymbolTable::Built &result = built[chunk.table];
+    bool sharded = chunk.sharded;
+    std::vector<Redefinition> &redefined = redefinitions[chunk.table][0];
+    unsigned seq = 0;
+    auto visit = [&](StringAttr name, Operation *op) {
+      if (sharded) {
+        chunk.names[InnerSymbolTable::getShard(name)].push_back(
+            {name, op, seq++});
+        return success();
+      }
+      auto [it, inserted] = result.table.symbols.try_emplace(name, op);
+      if (!inserted)
+        redefined.push_back({0, seq, op, it->second, name});
+      ++seq;
+      return success();
+    };
+    SmallVectorImpl<Operation *> *users =
+        sharded ? &chunk.users : &result.users;
+    for (const Segment &segment : chunk.segments) {
+      Operation *op = segment.first;
+      for (unsigned i = 0; i < segment.count; ++i, op = op->getNextNode())
+        (void)walkTableOp(op, segment.descend, visit, users);
+    }
+  }
+
+  void fillShard(unsigned table, unsigned shard) {
+    auto &symbols = built[table].table.shards[shard];
+    size_t numNames = 0;
+    for (Chunk *chunk : tableChunks[table])
+      numNames += chunk->names[shard].size();
+    symbols.reserve(numNames);
+    std::vector<Redefinition> &redefined = redefinitions[table][shard];
+    for (auto [index, chunk] : llvm::enumerate(tableChunks[table]))
+      for (const Name &name : chunk->names[shard]) {
+        auto [it, inserted] = symbols.try_emplace(name.name, name.op);
+        if (!inserted)
+          redefined.push_back({static_cast<unsigned>(index), name.seq,
+                               name.op, it->second, name.name});
+      }
+  }
+
+  /// Reports the names `table` defines twice, in walk order, and gathers
+  /// its users.
+  void finish(unsigned table) {
+    InnerSymbolTable::Built &result = built[table];
+    std::vector<Redefinition> all;
+    for (std::vector<Redefinition> &shard : redefinitions[table])
+      llvm::append_range(all, shard);
+    llvm::sort(all, [](const Redefinition &a, const Redefinition &b) {
+      return std::tie(a.chunk, a.seq) < std::tie(b.chunk, b.seq);
+    });
+    InnerSymbolTable &symbols = result.table;
+    for (const Redefinition &redefinition : all) {
+      reportRedefinition(redefinition.op, redefinition.first,
+                         redefinition.name);
+      symbols.ambiguous.insert(redefinition.name);
+    }
+    // Only now that every note has its first definition.
+    for (const Redefinition &redefinition : all)
+      (symbols.shards.empty()
+           ? symbols.symbols
+           : symbols.shards[InnerSymbolTable::getShard(redefinition.name)])
+          [redefinition.name] = nullptr;
+    result.redefined = !all.empty();
+    if (isSharded(table))
+      for (Chunk *chunk : tableChunks[table])
+        llvm::append_range(result.users, chunk->users);
+    if (isa<InnerRefUserOpInterface>(tableOps[table]))
+      result.users.push_back(tableOps[table]);
+  }
+
+  ArrayRef<Operation *> tableOps;
+  std::vector<InnerSymbolTable::Built> built;
+  /// Never moved once made: tasks hold them while more are planned.
+  std::deque<Chunk> chunks;
+  /// The chunks of each table, in walk order.
+  SmallVector<SmallVector<Chunk *, 1>> tableChunks;
+  /// Per table, the redefinitions each shard found (one list when the table
+  /// is not sharded).
+  SmallVector<SmallVector<std::vector<Redefinition>, 1>> redefinitions;
+  /// Planned chunks not yet handed to the pool, and the operations they
+  /// start with; the batches handed so far.
+  SmallVector<Chunk *> ready;
+  size_t readyOps = 0;
+  unsigned numBatches = 0;
+};
+} // namespace vantric::brell
+
+std::vector<InnerSymbolTable::Built>
+InnerSymbolTable::buildAll(ArrayRef<Operation *> tableOps) {
+  if (tableOps.empty())
+    return {};
+  MLIRContext *context = tableOps.front()->getContext();
+  if (context->isMultithreadingEnabled()) {
+    return TableBuilder(tableOps).run(context);
+  }
+  std::vector<Built> built;
+  for (Operation *tableOp : tableOps) {
+    Built &result = built.emplace_back(
+        Built{InnerSymbolTable(tableOp, true), {}, false});
+    result.table = build(tableOp, &result.users, &result.redefined);
+  }
+  return built;
 }
 
 //===----------------------------------------------------------------------===//
@@ -445,6 +759,17 @@ vantric::brell::detail::verifyInnerRefUserOutsideTables(Operation *op) {
   return cast<InnerRefUserOpInterface>(op).verifyInnerRefs(ns);
 }
 
+/// The inner-symbol tables directly inside `namespaceOp`, in order.
+static SmallVector<Operation *> getTablesIn(Operation *namespaceOp) {
+  SmallVector<Operation *> tableOps;
+  for (Region &region : namespaceOp->getRegions())
+    for (Block &block : region)
+      for (Operation &child : block)
+        if (isInnerSymbolTable(&child))
+          tableOps.push_back(&child);
+  return tableOps;
+}
+
 /// Whether an inner-symbol table comes before `tableOp` in its namespace.
 static bool hasEarlierTable(Operation *tableOp) {
   for (Operation *op = tableOp->getPrevNode(); op; op = op->getPrevNode())
@@ -471,25 +796,27 @@ LogicalResult vantric::brell::verifyModuleInnerRefs(Operation *tableOp) {
   if (hasEarlierTable(tableOp))
     return success();
 
-  // One walk of each table builds it and collects its users; users outside
-  // every table follow in module order. Nested namespaces verify their own.
-  // The users of a table that defines a name twice are not verified: that
-  // table has already failed.
+  // The tables are built together, collecting their users in the same
+  // walks; users outside every table follow in module order. Nested
+  // namespaces verify their own. The users of a table that defines a name
+  // twice are not verified: that table has already failed.
+  SmallVector<Operation *> tableOps = getTablesIn(namespaceOp);
+  std::vector<InnerSymbolTable::Built> built =
+      InnerSymbolTable::buildAll(tableOps);
   InnerSymbolTableCollection tables;
   SmallVector<Operation *> users;
   bool failed = false;
+  auto nextBuilt = built.begin();
   for (Region &region : namespaceOp->getRegions())
     for (Block &block : region)
       for (Operation &child : block) {
         if (isInnerSymbolTable(&child)) {
-          size_t numUsers = users.size();
-          bool redefined = false;
-          tables.insert(
-              InnerSymbolTable::build(&child, &users, &redefined));
-          if (redefined) {
-            users.truncate(numUsers);
+          InnerSymbolTable::Built &result = *nextBuilt++;
+          if (result.redefined)
             failed = true;
-          }
+          else
+            llvm::append_range(users, result.users);
+          tables.insert(std::move(result.table));
           continue;
         }
         child.walk<WalkOrder::PreOrder>([&](Operation *op) {
@@ -508,21 +835,15 @@ LogicalResult vantric::brell::verifyModuleInnerRefs(Operation *tableOp) {
 
 LogicalResult
 vantric::brell::detail::verifyInnerRefNamespaceTrait(Operation *op) {
+  SmallVector<Operation *> tableOps = getTablesIn(op);
   InnerSymbolTableCollection tables;
   bool failed = false;
-  for (Region &region : op->getRegions())
-    for (Block &block : region)
-      for (Operation &child : block) {
-        if (!isInnerSymbolTable(&child))
-          continue;
-        FailureOr<InnerSymbolTable> table =
-            InnerSymbolTable::buildAndVerify(&child);
-        if (mlir::failed(table)) {
-          failed = true;
-          continue;
-        }
-        tables.insert(std::move(*table));
-      }
+  for (InnerSymbolTable::Built &result : InnerSymbolTable::buildAll(tableOps)) {
+    if (result.redefined)
+      failed = true;
+    else
+      tables.insert(std::move(result.table));
+  }
   if (failed)
     return failure();
   InnerRefNamespace ns(op, tables);

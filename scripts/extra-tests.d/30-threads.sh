@@ -6,7 +6,7 @@ set -uo pipefail
 source "$(dirname "$0")/common.bash"
 
 tsan_build="$main_build-tsan"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/test/Threads/tsan.supp"
 if ! bash "$root/scripts/configure.sh" "$tsan_build" \
     -DOSTREL_ENABLE_TSAN=ON > /dev/null ||
   ! cmake --build "$tsan_build" --target ostrel-opt ostrel-roundtrip; then

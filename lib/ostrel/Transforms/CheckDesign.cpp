@@ -28,6 +28,8 @@
 #include "llvm/ADT/SCCIterator.h"
 #include "llvm/ADT/StringMap.h"
 
+#include "mlir/IR/Threading.h"
+
 #include <deque>
 #include <map>
 
@@ -57,7 +59,8 @@ struct CheckStats {
   unsigned units = 0, instances = 0, ports = 0, findings = 0;
 };
 
-/// The findings reported so far and those left out by `max-findings`.
+/// The findings reported so far and those left out by `max-findings`,
+/// counted as they reach the context in design order.
 struct FindingBudget {
   /// The findings reported before the rest are only counted; 0 for all.
   unsigned limit = 0;
@@ -77,10 +80,8 @@ public:
   static const Check checks[];
 
   DesignChecker(const InstanceGraph &graph,
-                ArrayRef<InstanceGraphNode *> unusedUnits,
-                FindingBudget &budget)
-      : design(graph.getDesign()), graph(graph), unusedUnits(unusedUnits),
-        budget(budget) {}
+                ArrayRef<InstanceGraphNode *> unusedUnits)
+      : design(graph.getDesign()), graph(graph), unusedUnits(unusedUnits) {}
 
   /// Runs the checks given by their index in `checks`, adding to the
   /// statistics of each; returns whether a finding was an error.
@@ -118,16 +119,10 @@ private:
   InFlightDiagnostic warning(Operation *op) {
     return count(mlir::emitWarning(op->getLoc()));
   }
-  /// Counts a finding of the running check; past the budget it is
-  /// abandoned, and whatever is streamed or attached to it goes nowhere.
+  /// Counts a finding of the running check. `max-findings` is applied
+  /// where the findings of every design meet, in design order.
   InFlightDiagnostic count(InFlightDiagnostic diag) {
     ++stats->findings;
-    if (budget.limit && budget.reported >= budget.limit) {
-      diag.abandon();
-      ++budget.leftOut;
-    } else {
-      ++budget.reported;
-    }
     return diag;
   }
 
@@ -135,7 +130,6 @@ private:
   const InstanceGraph &graph;
   /// The design's units that no top-level unit of any design uses.
   ArrayRef<InstanceGraphNode *> unusedUnits;
-  FindingBudget &budget;
   /// The statistics of the running check.
   CheckStats *stats = nullptr;
   bool hadError = false;
@@ -1006,14 +1000,57 @@ struct CheckDesignPass
       for (InstanceGraphNode *node : findUnusedUnits(designs))
         unusedByDesign[designs.getGraphOf(node->getUnit())->getDesign()]
             .push_back(node);
+    // Past the limit, a finding is counted and dropped. The designs are
+    // checked in parallel, each on its own thread; their findings reach
+    // this handler in design order (parallelFor holds each design's until
+    // the earlier ones are out), so the same ones are kept as without
+    // threads.
     FindingBudget budget{maxFindings};
-    SmallVector<CheckStats> checkStats(std::size(DesignChecker::checks));
-    bool hadError = false;
-    for (const auto &graph : designs.getGraphs())
-      hadError |= DesignChecker(*graph,
-                                unusedByDesign.lookup(graph->getDesign()),
-                                budget)
-                      .run(selected, checkStats);
+    std::optional<ScopedDiagnosticHandler> limiter;
+    if (budget.limit)
+      limiter.emplace(&getContext(), [&](Diagnostic &) -> LogicalResult {
+        if (budget.reported < budget.limit) {
+          ++budget.reported;
+          return failure();
+        }
+        ++budget.leftOut;
+        return success();
+      });
+    // Every design's table is built with the graphs, so that the checkers
+    // only read the tables they share.
+    ArrayRef<std::unique_ptr<InstanceGraph>> graphs = designs.getGraphs();
+    size_t numChecks = std::size(DesignChecker::checks);
+    SmallVector<SmallVector<CheckStats>> statsByDesign(
+        graphs.size(), SmallVector<CheckStats>(numChecks));
+    SmallVector<char> errorByDesign(graphs.size(), false);
+    // Consecutive designs share a task: a task per small design would cost
+    // more in handing out work and ordering findings than it checks.
+    size_t perTask = llvm::divideCeil(
+        graphs.size(), 4 * std::max(1u, getContext().getNumThreads()));
+    size_t numTasks = graphs.empty() ? 0 : llvm::divideCeil(graphs.size(),
+                                                            perTask);
+    parallelFor(&getContext(), 0, numTasks, [&](size_t task) {
+      size_t end = std::min(graphs.size(), (task + 1) * perTask);
+      for (size_t index = task * perTask; index < end; ++index) {
+        const InstanceGraph &graph = *graphs[index];
+        ArrayRef<InstanceGraphNode *> unused;
+        auto it = unusedByDesign.find(graph.getDesign());
+        if (it != unusedByDesign.end())
+          unused = it->second;
+        errorByDesign[index] =
+            DesignChecker(graph, unused).run(selected, statsByDesign[index]);
+      }
+    });
+    limiter.reset();
+    SmallVector<CheckStats> checkStats(numChecks);
+    for (ArrayRef<CheckStats> designStats : statsByDesign)
+      for (auto [total, counts] : llvm::zip_equal(checkStats, designStats)) {
+        total.units += counts.units;
+        total.instances += counts.instances;
+        total.ports += counts.ports;
+        total.findings += counts.findings;
+      }
+    bool hadError = llvm::is_contained(errorByDesign, true);
 
     raw_ostream &os = llvm::errs();
     if (budget.leftOut)
