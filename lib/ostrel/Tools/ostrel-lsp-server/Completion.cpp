@@ -243,9 +243,10 @@ static ArrayRef<Operation *>
 getDesignMembers(DesignOp design,
                  llvm::DenseMap<Operation *, std::vector<Operation *>> &members) {
   auto [it, inserted] = members.try_emplace(design);
+  std::vector<Operation *> &list = it->second;
   if (inserted)
-    design.walk([&](OpTy op) { it->second.push_back(op); });
-  return it->second;
+    design.walk([&](OpTy op) { list.push_back(op); });
+  return list;
 }
 
 void Document::completeInnerNames(const InnerNameContext &context,
