@@ -9,6 +9,7 @@
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Verifier.h"
+#include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Parser/Parser.h"
 #include "llvm/ADT/StringMap.h"
 #include "llvm/ADT/StringSet.h"
@@ -192,6 +193,49 @@ TEST_F(DialectTest, PortRefTypes) {
   EXPECT_EQ(untyped, PortRefType::get(&context, Type(), Direction::In));
   EXPECT_FALSE(untyped.getPortType());
   EXPECT_FALSE(untyped.getPortTypeAttr());
+}
+
+TEST_F(DialectTest, ParsedTypesAreTheTypesTheirTextSpells) {
+  // Bodies parsed before are answered without being read again: each text
+  // must still give its own type, a body naming an alias the alias's
+  // meaning in that file, and a bad body its error every time.
+  auto parse = [&](StringRef text) { return mlir::parseType(text, &context); };
+  Type i32 = IntegerType::get(&context, 32), i8 = IntegerType::get(&context, 8);
+  auto ref = brell::InnerRefAttr::get(StringAttr::get(&context, "top"),
+                                      StringAttr::get(&context, "A"));
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(parse("!ostrel.portref<in i32>"),
+              PortRefType::get(&context, i32, Direction::In));
+    EXPECT_EQ(parse("!ostrel.portref<out i32>"),
+              PortRefType::get(&context, i32, Direction::Out));
+    EXPECT_EQ(parse("!ostrel.portref<in i8>"),
+              PortRefType::get(&context, i8, Direction::In));
+    EXPECT_EQ(parse("!ostrel.scoperef<@top::@A>"),
+              ScopeRefType::get(&context, ref));
+    EXPECT_EQ(parse("!ostrel.scoperef"), ScopeRefType::get(&context));
+  }
+  for (StringRef width : {"i8", "i32"}) {
+    std::string text = ("!w = " + width + "\n"
+                        "ostrel.design @top {\n"
+                        "  ostrel.class sym @A {\n"
+                        "    %p = ostrel.port.input sym @p : !w\n"
+                        "    %v = ostrel.port.read %p : !ostrel.portref<in !w>\n"
+                        "  }\n"
+                        "}\n")
+                           .str();
+    OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(text, &context);
+    ASSERT_TRUE(module) << width.str();
+    Type expected = parse(width);
+    bool found = false;
+    module->walk([&](PortReadOp read) {
+      EXPECT_EQ(read.getResult().getType(), expected) << width.str();
+      found = true;
+    });
+    EXPECT_TRUE(found);
+  }
+  for (int round = 0; round < 2; ++round)
+    EXPECT_NE(collect([&] { EXPECT_FALSE(parse("!ostrel.portref<sideways i32>")); }),
+              "");
 }
 
 TEST_F(DialectTest, OpaqueScopeReferences) {

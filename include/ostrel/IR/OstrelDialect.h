@@ -12,6 +12,8 @@
 #include "brell/BrellDialect.h"
 #include "mlir/IR/Dialect.h"
 #include "quon/QuonDialect.h"
+#include "llvm/ADT/StringMap.h"
+#include "llvm/Support/RWMutex.h"
 
 #include "ostrel/IR/OstrelDialect.h.inc"
 

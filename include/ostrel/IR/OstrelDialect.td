@@ -35,13 +35,30 @@ def OstrelDialect : Dialect {
     "::vantric::quon::QuonDialect",
     "::vantric::brell::BrellDialect"
   ];
-  let useDefaultTypePrinterParser = 1;
   let useDefaultAttributePrinterParser = 1;
   let extraClassDeclaration = [{
     /// Adds the reference types (OstrelTypes.cpp).
     void registerTypes();
     /// Adds the path-step attribute.
     void registerAttributes();
+
+    /// Parses a type from the mnemonic on. A body parsed before is answered
+    /// from `parsedTypes` (OstrelTypes.cpp).
+    ::mlir::Type parseType(::mlir::DialectAsmParser &parser) const override;
+    void printType(::mlir::Type type,
+                   ::mlir::DialectAsmPrinter &printer) const override;
+
+  private:
+    /// The types of the bodies parsed so far (`portref<in i32>`) that mean
+    /// the same wherever they are written. A design spells a few reference
+    /// types at nearly every use; reading such a body again, and uniquing
+    /// what it holds, costs more than the operation around it.
+    mutable ::llvm::StringMap<::mlir::Type> parsedTypes;
+    /// Guards `parsedTypes` when the context may be used from several
+    /// threads.
+    mutable ::llvm::sys::SmartRWMutex<true> parsedTypesMutex;
+
+  public:
   }];
 }
 

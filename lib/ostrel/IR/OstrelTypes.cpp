@@ -77,6 +77,50 @@ void OstrelDialect::registerTypes() {
       >();
 }
 
+/// Whether a type body means the same type wherever it is written: one that
+/// names no alias (`!alias`, `#alias`) and no type or attribute of another
+/// dialect, whose meaning could depend on the file.
+static bool isContextFree(StringRef body) {
+  return body.find_first_of("!#") == StringRef::npos;
+}
+
+Type OstrelDialect::parseType(DialectAsmParser &parser) const {
+  StringRef body = parser.getFullSymbolSpec();
+  bool remember = isContextFree(body);
+  bool threaded = getContext()->isMultithreadingEnabled();
+  if (remember) {
+    // A body parsed before is not read again: the lexer goes on after the
+    // whole body whatever the dialect reads of it.
+    std::optional<llvm::sys::SmartScopedReader<true>> lock;
+    if (threaded)
+      lock.emplace(parsedTypesMutex);
+    auto it = parsedTypes.find(body);
+    if (it != parsedTypes.end())
+      return it->second;
+  }
+
+  SMLoc typeLoc = parser.getCurrentLocation();
+  StringRef mnemonic;
+  Type type;
+  OptionalParseResult result = generatedTypeParser(parser, &mnemonic, type);
+  if (!result.has_value()) {
+    parser.emitError(typeLoc) << "unknown  type `" << mnemonic
+                              << "` in dialect `" << getNamespace() << "`";
+    return {};
+  }
+  if (remember && succeeded(*result) && type) {
+    std::optional<llvm::sys::SmartScopedWriter<true>> lock;
+    if (threaded)
+      lock.emplace(parsedTypesMutex);
+    parsedTypes.try_emplace(body, type);
+  }
+  return type;
+}
+
+void OstrelDialect::printType(Type type, DialectAsmPrinter &printer) const {
+  (void)generatedTypePrinter(type, printer);
+}
+
 bool vantric::ostrel::isOpaqueScopeRefType(Type type) {
   auto scopeRef = dyn_cast_or_null<ScopeRefType>(type);
   return scopeRef && !scopeRef.getScopeRef();
