@@ -647,13 +647,19 @@ LogicalResult vantric::brell::verifyInnerSymOp(InnerSymbolOpInterface op) {
   if (!sym)
     return success();
   // The parser and the bytecode reader reject an empty name, so one built in
-  // memory would print a form that does not read back.
-  for (InnerSymPropertiesAttr prop : sym.getProps())
-    if (!prop.getName() || prop.getName().getValue().empty())
+  // memory would print a form that does not read back. A plain symbol, one
+  // name on field 0, passes the field checks, and is checked by its name
+  // alone: asking for its properties would make an attribute per symbol.
+  if (StringAttr name = sym.getPlainSymName()) {
+    if (name.getValue().empty())
       return op->emitOpError("inner symbol cannot have an empty name");
-  // A plain symbol, one name on field 0, passes the field checks.
-  if (!sym.getPlainSymName() && failed(verifyInnerSymFields(op, sym)))
-    return failure();
+  } else {
+    for (InnerSymPropertiesAttr prop : sym.getProps())
+      if (!prop.getName() || prop.getName().getValue().empty())
+        return op->emitOpError("inner symbol cannot have an empty name");
+    if (failed(verifyInnerSymFields(op, sym)))
+      return failure();
+  }
   if (std::optional<size_t> index = op.getTargetResultIndex())
     if (*index >= op->getNumResults())
       return op->emitOpError("inner symbol targets result #")
