@@ -56,9 +56,11 @@ mlir::ParseResult parseNamedInnerSym(mlir::OpAsmParser &parser,
 /// `"name"? sym @inner`.
 template <typename OpT>
 void printNamedInnerSym(OpT op, mlir::OpAsmPrinter &printer) {
+  // The name is written as the string attribute would print it, without
+  // the attribute, which the printer's alias pass would record.
   if (mlir::StringAttr name = op.getNameAttr()) {
     printer << ' ';
-    printer.printAttributeWithoutType(name);
+    printer.printString(name.getValue());
   }
   printer << " sym ";
   op.getInnerSymAttr().printInOperation(printer);

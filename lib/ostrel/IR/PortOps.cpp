@@ -320,8 +320,10 @@ ParseResult GetPortOp::parse(OpAsmParser &parser, OperationState &result) {
 }
 
 void GetPortOp::print(OpAsmPrinter &printer) {
+  // The symbol is written as the name it is (as the attribute would print),
+  // so that the printer's alias pass records no attribute per access.
   printer << ' ' << getScope() << ", ";
-  printer.printAttributeWithoutType(getPortSymbolAttr());
+  printer.printSymbolName(getPortSymbolAttr().getValue());
   printer << " : " << getScope().getType() << " -> " << getResult().getType();
   ostrel::detail::printAttrDict(printer, *this);
 }
@@ -400,7 +402,7 @@ ParseResult GetVarOp::parse(OpAsmParser &parser, OperationState &result) {
 
 void GetVarOp::print(OpAsmPrinter &printer) {
   printer << ' ' << getScope() << ", ";
-  printer.printAttributeWithoutType(getVarNameAttr());
+  printer.printSymbolName(getVarNameAttr().getValue());
   ostrel::detail::printAttrDict(printer, *this);
   printer << " : " << getScope().getType() << " -> " << getResult().getType();
 }
