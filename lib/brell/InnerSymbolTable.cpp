@@ -459,7 +459,10 @@ InnerSymbolTable::buildAll(ArrayRef<Operation *> tableOps) {
   if (context->isMultithreadingEnabled()) {
     return TableBuilder(tableOps).run(context);
   }
+  // Reserved: a table's map has no noexcept move, so growing the vector
+  // would copy every table built so far.
   std::vector<Built> built;
+  built.reserve(tableOps.size());
   for (Operation *tableOp : tableOps) {
     Built &result = built.emplace_back(
         Built{InnerSymbolTable(tableOp, true), {}, false});
