@@ -31,12 +31,14 @@ SHAPE_TITLES = {"many": "many small classes",
 # The language server's queries, as ostrel-lsp-bench reports them.
 LSP_QUERIES = ("definition", "references", "hover", "completion", "outline")
 
-# The library's passes: (label, flags, name in the timing report).
-PASSES = (("ostrel-check", ["--ostrel-check"], "CheckDesign"),
+# The library's passes: (label, flags, name of the pass's entry in the
+# driver's timing report, which is its command-line argument).
+PASSES = (("ostrel-check", ["--ostrel-check"], "ostrel-check"),
           ("ostrel-remove-unused", ["--ostrel-remove-unused"],
-           "RemoveUnusedUnits"),
+           "ostrel-remove-unused"),
           ("ostrel-print-hierarchy", [f"--ostrel-print-hierarchy=output="
-                                      f"{os.devnull}"], "PrintHierarchy"))
+                                      f"{os.devnull}"],
+           "ostrel-print-hierarchy"))
 
 
 def log(msg):

@@ -551,9 +551,13 @@ def measure_passes(inp, ostrel, pbench, runs, threads):
         t, _ = run_pass([ostrel, src, "-o", os.devnull] + flags)
         samples["parse+verify"].append(find_timing(t, "Parser"))
         for label, pass_flags, name in PASSES:
-            t, n = run_pass([ostrel, src, "-o", os.devnull] + pass_flags +
-                            flags)
-            samples[label].append(find_timing(t, name))
+            cmd = [ostrel, src, "-o", os.devnull] + pass_flags + flags
+            t, n = run_pass(cmd)
+            seconds = find_timing(t, name)
+            if not seconds:
+                # A table of zeros would read as a pass that costs nothing.
+                sys.exit(f"no timing entry '{name}' from {' '.join(cmd)}")
+            samples[label].append(seconds)
             findings[label] = n
     res = {k: statistics.median(v) for k, v in samples.items()}
     res["verify"] = res["parse+verify"] - res["parse"]
