@@ -62,6 +62,10 @@ struct PortAccessTarget {
   /// A key equal for two targets exactly when they reach the same port the
   /// same way (parent steps counted, not the units they name).
   std::string getKey() const;
+  /// The key without its port part, and that part appended to such a
+  /// prefix: the keys of many ports reached one way share their prefix.
+  std::string getKeyPrefix() const;
+  static void appendKeyPort(std::string &key, mlir::StringAttr port);
   /// `@a.b.port`, a parent step written `parent`, as the checks report it.
   std::string getDisplayName() const;
 };

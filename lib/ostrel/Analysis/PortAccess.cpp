@@ -27,7 +27,7 @@ PortAccessTarget PortAccessTarget::fromParent(StringAttr instance) const {
   return result;
 }
 
-std::string PortAccessTarget::getKey() const {
+std::string PortAccessTarget::getKeyPrefix() const {
   // Names are uniqued attributes: their addresses identify them, and no
   // separator can be confused with a name.
   std::string key;
@@ -35,7 +35,16 @@ std::string PortAccessTarget::getKey() const {
   os << parents.size();
   for (StringAttr name : instances)
     os << ':' << name.getAsOpaquePointer();
-  os << '/' << port.getAsOpaquePointer();
+  return key;
+}
+
+void PortAccessTarget::appendKeyPort(std::string &key, StringAttr port) {
+  llvm::raw_string_ostream(key) << '/' << port.getAsOpaquePointer();
+}
+
+std::string PortAccessTarget::getKey() const {
+  std::string key = getKeyPrefix();
+  appendKeyPort(key, port);
   return key;
 }
 

@@ -165,8 +165,7 @@ private:
   /// `PortAccessTarget::getKey`; and how its boundary connects, for the
   /// units holding its placements.
   struct UnitConnections {
-    llvm::MapVector<std::string, Access, std::map<std::string, unsigned>>
-        accesses;
+    llvm::MapVector<std::string, Access, llvm::StringMap<unsigned>> accesses;
     /// Pairs of the unit's boundary (its ports, and the accesses that pass
     /// through it) joined by a combinational path inside it.
     SmallVector<std::pair<PortAccessTarget, PortAccessTarget>> summary;
@@ -600,26 +599,36 @@ void DesignChecker::buildConnections() {
 void DesignChecker::checkUndrivenInputs() {
   collectWrittenPorts();
   buildConnections();
+  // A unit placed many times lists its input ports once; each placement's
+  // keys share the prefix naming the instance.
+  DenseMap<InstanceGraphNode *, SmallVector<StringAttr>> inputsOf;
+  std::string key;
   for (InstanceRecord *record : graph.getInstances()) {
     InstanceGraphNode *target = record->getTarget();
     if (!target)
       continue;
     ++stats->instances;
+    auto [inputs, listed] = inputsOf.try_emplace(target);
+    if (listed)
+      for (PortOpInterface port :
+           getPorts(cast<ScopeOpInterface>(target->getUnit())))
+        if (isa<InputPortOp>(port))
+          inputs->second.push_back(innerName(port));
     const UnitConnections &holder = connections[record->getParent()];
     PortAccessTarget access;
     access.instances.push_back(record->getInstanceName());
-    for (PortOpInterface port :
-         getPorts(cast<ScopeOpInterface>(target->getUnit()))) {
-      if (!isa<InputPortOp>(port))
-        continue;
+    std::string prefix = access.getKeyPrefix();
+    StringAttr targetName = target->getInnerName();
+    for (StringAttr port : inputs->second) {
       ++stats->ports;
-      access.port = innerName(port);
-      auto it = holder.accesses.find(access.getKey());
+      key = prefix;
+      PortAccessTarget::appendKeyPort(key, port);
+      auto it = holder.accesses.find(key);
       if ((it != holder.accesses.end() && it->second.written) ||
-          writtenOpaquely.contains({target->getInnerName(), access.port}))
+          writtenOpaquely.contains({targetName, port}))
         continue;
       warning(record->getInstance())
-          << "input port " << atName(access.port) << " of instance "
+          << "input port " << atName(port) << " of instance "
           << atName(record->getInstanceName()) << " is never driven";
     }
   }
