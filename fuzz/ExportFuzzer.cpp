@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ScopedDiagnosticHandler quiet(&context, [](Diagnostic &) {
     return success();
   });
-  OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(input, &context);
+  // The lexer reads the byte past the end, which must be a NUL: copy the
+  // input into a string, which has one.
+  std::string text = input.str();
+  OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(text, &context);
   if (!module)
     return 0;
 
