@@ -111,6 +111,13 @@ public:
   /// collection.
   InstanceGraph(mlir::Operation *design,
                 brell::InnerSymbolTableCollection &tables);
+  /// Builds the graph of `design` with its table in `tables` and its
+  /// references resolved in `ns`, the namespace of the operation holding
+  /// the design; both must outlive the graph. Graphs of one namespace share
+  /// it, so that finding another design costs one lookup.
+  InstanceGraph(mlir::Operation *design,
+                brell::InnerSymbolTableCollection &tables,
+                const brell::InnerRefNamespace &ns);
   InstanceGraph(const InstanceGraph &) = delete;
   InstanceGraph &operator=(const InstanceGraph &) = delete;
 
@@ -172,6 +179,8 @@ public:
   /// The namespace instance targets and paths are resolved in: the
   /// operation holding the design (the design itself when detached).
   const brell::InnerRefNamespace &getNamespace() const { return *ns; }
+  /// The graph's nodes are these units.
+  static bool isUnit(mlir::Operation *op);
   /// The inner-reference users of the design, in pre-order.
   llvm::ArrayRef<mlir::Operation *> getInnerRefUsers() const { return users; }
 
@@ -186,7 +195,8 @@ private:
   DesignOp design;
   std::unique_ptr<brell::InnerSymbolTableCollection> ownTables;
   const brell::InnerSymbolTable *table = nullptr;
-  std::unique_ptr<brell::InnerRefNamespace> ns;
+  std::unique_ptr<brell::InnerRefNamespace> ownNamespace;
+  const brell::InnerRefNamespace *ns = nullptr;
   llvm::SmallVector<mlir::Operation *> users;
   std::deque<InstanceGraphNode> nodeStorage;
   std::deque<InstanceRecord> recordStorage;
@@ -225,6 +235,8 @@ public:
 private:
   mlir::Operation *root;
   brell::InnerSymbolTableCollection tables;
+  /// One namespace per operation holding designs, shared by their graphs.
+  llvm::SmallVector<std::unique_ptr<brell::InnerRefNamespace>> namespaces;
   llvm::SmallVector<std::unique_ptr<InstanceGraph>> graphs;
   llvm::DenseMap<mlir::Operation *, InstanceGraph *> byDesign;
 };

@@ -10,6 +10,8 @@
 #ifndef OSTREL_IR_OSTRELINTERFACES_H
 #define OSTREL_IR_OSTRELINTERFACES_H
 
+#include "ostrel/IR/OstrelAttributes.h"
+
 #include "brell/BrellOpInterfaces.h"
 #include "support/InstanceGraphInterfaces.h"
 #include "mlir/IR/BuiltinTypes.h"
@@ -29,6 +31,9 @@ namespace detail {
 /// The first operation directly in `body`, in block order, that implements
 /// InnerSymbolOpInterface and whose inner name is `name`; null if none.
 mlir::Operation *lookupInnerSymInScope(mlir::Block *body, llvm::StringRef name);
+/// The data type a port or wire of port type `portType` carries: the type
+/// itself for a port, the referenced type for a wire's reference type.
+mlir::Type getCarriedType(mlir::Type portType);
 } // namespace detail
 } // namespace vantric::ostrel
 

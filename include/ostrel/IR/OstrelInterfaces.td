@@ -51,7 +51,28 @@ def PortOpInterface : OpInterface<"PortOpInterface",
       "::mlir::Value", "getPort", (ins), [{}], [{
         return $_op->getResult(0);
       }]>,
+    InterfaceMethod<"Whether this is a wire inside its unit rather than a "
+                    "port on the unit's boundary.",
+      "bool", "isWire", (ins)>,
+    InterfaceMethod<"The fixed direction of the port's or wire's reference.",
+      "::vantric::ostrel::Direction", "getDirection", (ins)>,
+    InterfaceMethod<"The type of the values carried: the port's type, or "
+                    "the data type of a wire's reference.",
+      "::mlir::Type", "getDataType", (ins), [{}], [{
+        return ::vantric::ostrel::detail::getCarriedType($_op.getPortType());
+      }]>,
   ];
+  let extraClassDeclaration = [{
+    /// Whether this is an input port of its unit.
+    bool isInputPort() {
+      return !isWire() && getDirection() == ::vantric::ostrel::Direction::In;
+    }
+    /// Whether this is an output port of its unit.
+    bool isOutputPort() {
+      return !isWire() &&
+             getDirection() == ::vantric::ostrel::Direction::Out;
+    }
+  }];
 }
 
 def ScopeOpInterface : OpInterface<"ScopeOpInterface",
@@ -83,6 +104,11 @@ def ScopeOpInterface : OpInterface<"ScopeOpInterface",
       [{}], [{
         return ::vantric::ostrel::detail::lookupInnerSymInScope(
             $_op.getBodyBlock(), name);
+      }]>,
+    InterfaceMethod<"Whether the unit is a root of the hierarchy by its own "
+                    "mark (a top-level container).",
+      "bool", "isTopLevelUnit", (ins), [{}], [{
+        return false;
       }]>,
     InterfaceMethod<"The port or wire directly in the body named `portName`; "
                     "a null handle if none.",

@@ -153,7 +153,8 @@ def ClassOp : Ostrel_Op<"class", [
 def ContainerOp : Ostrel_Op<"container", [
     GraphRegionNoTerminator, NoRegionArguments,
     HasParent<"DesignOp, ClassOp">,
-    InnerSymbolOpInterface, NamedInnerSymbolInterface, ScopeOpInterface,
+    InnerSymbolOpInterface, NamedInnerSymbolInterface,
+    DeclareOpInterfaceMethods<ScopeOpInterface, ["isTopLevelUnit"]>,
     IsolatedFromAbove,
     DeclareOpInterfaceMethods<ModuleOpInterface, ["getModuleNameAttr"]>,
     DeclarationOpInterface]> {

@@ -10,6 +10,7 @@
 #define OSTREL_PASSES_TD
 
 include "mlir/Pass/PassBase.td"
+include "ostrel/Checks/DesignChecks.td"
 
 def CheckDesign : Pass<"ostrel-check", "::mlir::ModuleOp"> {
   let summary = "Report designs that verify but cannot be built as meant";
@@ -22,15 +23,18 @@ def CheckDesign : Pass<"ostrel-check", "::mlir::ModuleOp"> {
       cycle in text order (`instantiation cycle: @A -> @B -> @A`);
     - path steps that do not follow the instance hierarchy: a child step
       naming no instance of the current unit, or an instance of another unit
-      than the step's type names, and a parent step whose unit holds no
-      instance of the current one (the first finding per path);
+      than the step's type names, a parent step whose unit holds no
+      instance of the current one, a parent step from a unit that has no
+      placement, and a placement a parent step climbs through that is held
+      by another unit than the step names (the first finding per path);
     - calls whose operand or result count or types differ from the method
       they name (the first mismatch per call);
-    - output ports, input wires and input ports of instances driven by more
-      than one structural write (a write directly in a class or container
-      body; writes in methods and static blocks are procedural), with a note
-      at every write; input ports written from inside their own scope; output
-      ports that nothing writes;
+    - output ports, wires and input ports of instances with more than one
+      driver: structural writes (a write directly in a class or container
+      body; writes in methods and static blocks are procedural), an output
+      wire's operand, and writes that reach the port through a path, counted
+      where the paths meet it, with a note at every write; input ports
+      written from inside their own scope; output ports that nothing writes;
     - classes and containers that no top-level container uses, when the
       module has one: a unit is used when it is a top-level container, or a
       used unit (or a design's body outside every unit) instantiates it or
@@ -48,20 +52,11 @@ def CheckDesign : Pass<"ostrel-check", "::mlir::ModuleOp"> {
       write on it.
 
     Each kind of finding is a named check, and `checks` runs only the named
-    ones (all of them by default):
+    ones (all of them by default). Every finding of a check has the check's
+    severity, here, in the Verilog export (which runs the checks whose
+    findings are errors) and in the language server:
 
-    | check | finds |
-    |---|---|
-    | `instantiation-cycles` | units that instantiate themselves, directly or not |
-    | `path-steps` | path steps that do not follow the instance hierarchy |
-    | `call-signatures` | calls that do not match the method they name |
-    | `multiple-drivers` | ports and wires with several structural drivers, inputs driven from inside |
-    | `undriven-outputs` | output ports that nothing writes |
-    | `unused-units` | classes and containers no top-level container uses |
-    | `undriven-inputs` | inputs of instances that nothing drives |
-    | `outputs-driven-from-outside` | outputs of instances written from outside them |
-    | `undriven-wires` | input wires that nothing writes |
-    | `combinational-cycles` | loops of connections that no register breaks, across instances and paths |
+}] # !strconcat(OstrelDesignCheckText.table, "") # [{
 
     `max-findings=N` reports the first `N` findings (errors and warnings, in
     the order above) and then one line saying how many were left out; the
@@ -80,11 +75,7 @@ def CheckDesign : Pass<"ostrel-check", "::mlir::ModuleOp"> {
   }];
   let options = [
     ListOption<"checks", "checks", "std::string",
-               "Checks to run (all when empty): instantiation-cycles, "
-               "path-steps, call-signatures, multiple-drivers, "
-               "undriven-outputs, unused-units, undriven-inputs, "
-               "outputs-driven-from-outside, undriven-wires, "
-               "combinational-cycles">,
+               "Checks to run (all when empty): " # !strconcat(OstrelDesignCheckText.names, "")>,
     Option<"maxFindings", "max-findings", "unsigned", /*default=*/"0",
            "Findings reported before the rest are only counted (0: all)">,
     Option<"stats", "stats", "bool", /*default=*/"false",

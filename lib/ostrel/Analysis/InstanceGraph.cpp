@@ -19,10 +19,11 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
-/// Whether `op` is a unit: a node of the instance graph.
-static bool isUnit(Operation *op) {
+bool InstanceGraph::isUnit(Operation *op) {
   return isa<igraph::ModuleOpInterface>(op) && isa<ScopeOpInterface>(op);
 }
+
+static bool isUnit(Operation *op) { return InstanceGraph::isUnit(op); }
 
 //===----------------------------------------------------------------------===//
 // InstanceRecord and InstanceGraphNode
@@ -64,6 +65,14 @@ InstanceGraph::InstanceGraph(Operation *op,
     build(tables);
 }
 
+InstanceGraph::InstanceGraph(Operation *op,
+                             brell::InnerSymbolTableCollection &tables,
+                             const brell::InnerRefNamespace &sharedNamespace)
+    : design(dyn_cast<DesignOp>(op)), ns(&sharedNamespace) {
+  if (design)
+    build(tables);
+}
+
 void InstanceGraph::build(brell::InnerSymbolTableCollection &tables) {
   body.unit = design;
   // The design's table, unless a graph built before this one already needed
@@ -71,9 +80,12 @@ void InstanceGraph::build(brell::InnerSymbolTableCollection &tables) {
   table = &tables.getInnerSymbolTable(design);
   // A detached design is its own namespace: it then resolves references
   // into itself only.
-  Operation *namespaceOp = design->getParentOp();
-  ns = std::make_unique<brell::InnerRefNamespace>(
-      namespaceOp ? namespaceOp : design.getOperation(), tables, design);
+  if (!ns) {
+    Operation *namespaceOp = design->getParentOp();
+    ownNamespace = std::make_unique<brell::InnerRefNamespace>(
+        namespaceOp ? namespaceOp : design.getOperation(), tables, design);
+    ns = ownNamespace.get();
+  }
 
   // One walk finds the units, the instances and the inner-reference users;
   // targets are resolved after it, since an instance may name a unit defined
@@ -201,17 +213,33 @@ SmallVector<SmallVector<InstanceGraphNode *>> InstanceGraph::getCycles() const {
 //===----------------------------------------------------------------------===//
 
 DesignGraphs::DesignGraphs(Operation *root) : root(root) {
-  auto add = [&](DesignOp design) {
-    graphs.push_back(std::make_unique<InstanceGraph>(design, tables));
+  SmallVector<DesignOp> designs;
+  if (auto design = dyn_cast<DesignOp>(root))
+    designs.push_back(design);
+  else
+    // Designs nested in designs (each in a module of its own) get graphs of
+    // their own too.
+    root->walk<WalkOrder::PreOrder>(
+        [&](DesignOp design) { designs.push_back(design); });
+  // Every table first, then one namespace per operation holding designs:
+  // a namespace that knows all its tables finds a design by one lookup,
+  // where one per graph would each index every design of the module.
+  for (DesignOp design : designs)
+    (void)tables.getInnerSymbolTable(design);
+  DenseMap<Operation *, const brell::InnerRefNamespace *> byHolder;
+  for (DesignOp design : designs) {
+    Operation *holder = design->getParentOp();
+    if (!holder)
+      holder = design;
+    const brell::InnerRefNamespace *&ns = byHolder[holder];
+    if (!ns) {
+      namespaces.push_back(std::make_unique<brell::InnerRefNamespace>(
+          holder, tables, brell::InnerRefNamespace::allTablesBuilt));
+      ns = namespaces.back().get();
+    }
+    graphs.push_back(std::make_unique<InstanceGraph>(design, tables, *ns));
     byDesign[design] = graphs.back().get();
-  };
-  if (auto design = dyn_cast<DesignOp>(root)) {
-    add(design);
-    return;
   }
-  // Designs nested in designs (each in a module of its own) get graphs of
-  // their own too.
-  root->walk<WalkOrder::PreOrder>([&](DesignOp design) { add(design); });
 }
 
 const InstanceGraph *DesignGraphs::getGraphOf(Operation *unit) const {

@@ -137,3 +137,5 @@ StringAttr ContainerOp::getModuleNameAttr() {
   InnerSymAttr sym = getInnerSymAttr();
   return sym ? sym.getSymName() : StringAttr();
 }
+
+bool ContainerOp::isTopLevelUnit() { return getIsTopLevel(); }

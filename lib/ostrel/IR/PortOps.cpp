@@ -124,7 +124,9 @@ static LogicalResult verifyPortDecl(Operation *op, Type type) {
   LogicalResult PortOp::verify() { return verifyPortDecl(*this, getType()); }  \
   Type PortOp::getPortType() {                                                 \
     return ostrel::detail::getHeldType(getTypeAttr());                         \
-  }
+  }                                                                            \
+  bool PortOp::isWire() { return false; }                                      \
+  Direction PortOp::getDirection() { return getPortDirection(); }
 
 OSTREL_DEFINE_PORT_DECL_OP(InputPortOp)
 OSTREL_DEFINE_PORT_DECL_OP(OutputPortOp)
@@ -243,6 +245,17 @@ Type InputWireOp::getPortType() {
 
 Type OutputWireOp::getPortType() {
   return (*this)->getNumResults() ? getPort().getType() : Type();
+}
+
+bool InputWireOp::isWire() { return true; }
+bool OutputWireOp::isWire() { return true; }
+Direction InputWireOp::getDirection() { return getPortDirection(); }
+Direction OutputWireOp::getDirection() { return getPortDirection(); }
+
+Type ostrel::detail::getCarriedType(Type portType) {
+  if (auto ref = dyn_cast_or_null<PortRefType>(portType))
+    return ref.getPortType();
+  return portType;
 }
 
 // A wire, like a port, can be reached by name from outside its unit (an

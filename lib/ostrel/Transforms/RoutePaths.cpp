@@ -1,23 +1,26 @@
 //===- RoutePaths.cpp - Port accesses through paths as ports --------------===//
 //
-// `ostrel-route-paths` replaces every structural port access that needs a
-// path of more than one instance, or a parent step, by ports added to the
-// units along the way and connections at every placement of those units.
-// Routes are shared: a unit gets each routed port once, whichever accesses
-// pass through it. Parent steps are checked against every placement before
-// anything changes, so a failed run leaves the module as it was.
+// `ostrel-route-paths` makes real the routes the netlist elaborates: every
+// structural net that is a routed port of its unit (a net with a parent
+// step, or one a unit above reaches through it) becomes a port of that
+// unit, connected inside the unit (for a net from above) or at every
+// placement (for a net that goes up), and every structural access through
+// a path that needs routing is replaced by the value of its net. Routes
+// are shared: a unit gets each routed port once, whichever accesses pass
+// through it. Faults of the paths are reported before anything changes, so
+// a failed run leaves the module as it was. Nothing recurses along a path,
+// so a path of any length routes.
 //
 //===----------------------------------------------------------------------===//
 
-#include "ostrel/Analysis/InstanceGraph.h"
-#include "ostrel/Analysis/PortAccess.h"
+#include "ostrel/Analysis/Netlist.h"
 #include "ostrel/Transforms/Passes.h"
+
+#include "PassOptions.h"
 
 #include "mlir/IR/Builders.h"
 
 #include "llvm/ADT/StringSet.h"
-
-#include <map>
 
 namespace vantric::ostrel {
 #define GEN_PASS_DEF_ROUTEPATHS
@@ -28,246 +31,245 @@ using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 
-/// `@name` for a diagnostic.
-static std::string atName(StringAttr name) {
-  return ("@" + (name ? name.getValue() : StringRef())).str();
+/// Whether `op` stands directly in a unit's body.
+static bool isStructural(Operation *op) {
+  return isa_and_nonnull<ScopeOpInterface>(op->getParentOp());
+}
+
+/// Whether `access` is replaced: a structural access through a path that
+/// takes routing.
+static bool isRouted(const Netlist &netlist, GetPortOp access) {
+  Net *net = netlist.lookup(access);
+  if (!net || !isStructural(access) ||
+      !access.getScope().getDefiningOp<PathOp>())
+    return false;
+  return net->getRoute().parents > 0 || net->getChainLength() > 2;
 }
 
 namespace {
-/// One access to route, and what it reaches.
-struct RoutedAccess {
-  GetPortOp access;
-  PathOp path;
-  InstanceGraphNode *node;
-  PortAccessTarget target;
-  bool written;
-};
-
 class Router {
 public:
-  explicit Router(const InstanceGraph &graph) : graph(graph) {}
+  explicit Router(const Netlist &netlist) : netlist(netlist) {}
 
-  /// Reports every placement a parent step of `access` cannot follow, and
-  /// every instance its child steps do not find.
-  LogicalResult check(RoutedAccess &access);
-  /// A reference, in `node`, to the port `target` reaches from there.
-  Value reach(InstanceGraphNode *node, const PortAccessTarget &target,
-              Type type, bool written, Location loc);
+  /// Adds the routed ports and connects them.
+  void run();
+  /// A reference to `net` as the unit's accesses see it: its routed port
+  /// for a net that goes up, else its inner value.
+  Value getValue(Net &net);
 
 private:
-  LogicalResult checkFrom(RoutedAccess &access, InstanceGraphNode *node,
-                          unsigned level);
-  /// The port routed through `node` for `target`, and whether it is new.
-  std::pair<PortOpInterface, bool>
-  getRoutedPort(InstanceGraphNode *node, const PortAccessTarget &target,
-                Type type, bool isInput, Location loc);
-  /// `%v = read from; write to, %v` at the end of `node`'s body.
-  static void connect(InstanceGraphNode *node, Value from, Value to,
-                      Location loc);
+  /// The port added for `net`, or null.
+  PortOpInterface createPort(Net &net);
+  /// A reference, in the net's unit, to what `net` reaches there without
+  /// its own routed port: the unit's own port, or the port of its first
+  /// instance that carries the rest; an access made is put at `builder`'s
+  /// point, or at the end of the unit.
+  Value getInnerValue(Net &net, OpBuilder *builder = nullptr);
+  /// `%v = read from; write to, %v` at `builder`'s point.
+  static void connect(OpBuilder &builder, Location loc, Value from, Value to);
   static OpBuilder atEnd(InstanceGraphNode *node) {
     return OpBuilder::atBlockEnd(getNodeBody(node));
   }
-  static std::pair<InstanceGraphNode *, std::string>
-  keyOf(InstanceGraphNode *node, const PortAccessTarget &target) {
-    return {node, target.getKey()};
+  Location getLoc(Net &net) const {
+    if (!net.getAccesses().empty())
+      return net.getAccesses().front()->getLoc();
+    if (!net.getAboveSources().empty())
+      return getLoc(*net.getAboveSources().front());
+    for (const NetEnd &end : net.getDrivers())
+      if (end.other)
+        return getLoc(*end.other);
+    for (const NetEnd &end : net.getReaders())
+      if (end.other)
+        return getLoc(*end.other);
+    return UnknownLoc::get(netlist.getDesigns().getRoot()->getContext());
   }
 
-  const InstanceGraph &graph;
-  std::map<std::pair<InstanceGraphNode *, std::string>, Value> reached;
-  std::map<std::pair<InstanceGraphNode *, std::string>, PortOpInterface>
-      routedPorts;
-  /// Names of the ports added so far, which the graph's table does not know.
-  llvm::StringSet<> addedNames;
-  DenseSet<std::pair<InstanceGraphNode *, unsigned>> checked;
+  const Netlist &netlist;
+  DenseMap<Net *, PortOpInterface> ports;
+  DenseMap<Net *, Value> innerValues;
+  /// Names added per design, which its table does not know.
+  DenseMap<const InstanceGraph *, llvm::StringSet<>> addedNames;
 };
 } // namespace
 
-LogicalResult Router::check(RoutedAccess &access) {
-  checked.clear();
-  return checkFrom(access, access.node, 0);
-}
-
-LogicalResult Router::checkFrom(RoutedAccess &access,
-                                InstanceGraphNode *node, unsigned level) {
-  if (!checked.insert({node, level}).second)
-    return success();
-  const PortAccessTarget &target = access.target;
-  if (level == target.parents.size()) {
-    InstanceGraphNode *current = node;
-    for (StringAttr name : target.instances) {
-      InstanceRecord *record = lookupChildInstance(graph, current, name);
-      if (!record || !record->getTarget())
-        return emitError(access.path.getLoc())
-               << "cannot route the path: " << atName(name)
-               << " is not an instance in " << atName(current->getInnerName());
-      current = record->getTarget();
-    }
-    return success();
-  }
-  const ParentStep &step = target.parents[level];
-  InstanceGraphNode *named = step.unit ? graph.lookup(step.unit) : nullptr;
-  bool failedAny = false;
-  for (InstanceRecord *use : node->getUses()) {
-    InstanceGraphNode *holder = use->getParent();
-    if (holder->isDesignBody() || (step.unit && named != holder)) {
-      InFlightDiagnostic diag = emitError(access.path.getLoc());
-      diag << "path step #" << step.index << ": placement "
-           << atName(use->getInstanceName()) << " of "
-           << atName(node->getInnerName()) << " is ";
-      if (holder->isDesignBody())
-        diag << "outside every unit";
-      else
-        diag << "in " << atName(holder->getInnerName()) << ", not in "
-             << atName(step.unit.getName());
-      diag.attachNote(use->getInstance().getLoc()) << "placed here";
-      failedAny = true;
-      continue;
-    }
-    failedAny |= failed(checkFrom(access, holder, level + 1));
-  }
-  return failure(failedAny);
-}
-
-void Router::connect(InstanceGraphNode *node, Value from, Value to,
-                     Location loc) {
+PortOpInterface Router::createPort(Net &net) {
+  UnitNetlist &unit = net.getUnit();
+  InstanceGraphNode *node = unit.getNode();
+  const InstanceGraph &graph = unit.getGraph();
+  NetRoute route = net.getRoute();
+  // `<unit>.<step>.<port>`: the first step from the unit and the port,
+  // so that a name stays short whatever the path's length.
+  StringRef step = route.parents ? StringRef("parent")
+                                 : netlist.getHead(route.chain).getValue();
+  std::string base = (node->getInnerName().getValue() + "." + step + "." +
+                      netlist.getPortName(route.chain).getValue())
+                         .str();
+  MLIRContext *context = node->getUnit()->getContext();
+  llvm::StringSet<> &added = addedNames[&graph];
+  std::string name = base;
+  for (unsigned suffix = 1; added.contains(name) ||
+                            graph.lookupSymbol(StringAttr::get(context, name));
+       ++suffix)
+    name = base + "_" + std::to_string(suffix);
+  added.insert(name);
+  auto symbol = brell::InnerSymAttr::get(StringAttr::get(context, name));
+  // A value that goes up leaves through an output; one that comes from
+  // above enters through an input; a route only read is the other way.
+  bool isInput = route.parents ? !net.isWritten() : net.isWritten();
   OpBuilder builder = atEnd(node);
+  Location loc = getLoc(net);
+  Type type = net.getDataType();
+  if (isInput)
+    return InputPortOp::create(builder, loc, symbol, type, StringAttr());
+  return OutputPortOp::create(builder, loc, symbol, type, StringAttr());
+}
+
+Value Router::getInnerValue(Net &net, OpBuilder *at) {
+  Value &value = innerValues[&net];
+  if (value)
+    return value;
+  if (net.isOwn())
+    return value = net.getPort() ? net.getPort().getPort() : Value();
+  InstanceRecord *record = net.getInstance();
+  if (!record)
+    return Value();
+  PortOpInterface port = net.getPort();
+  if (!net.isChildPort()) {
+    InstanceGraphNode *target = netlist.getTarget(record);
+    const UnitNetlist *inner = target ? netlist.lookup(target) : nullptr;
+    Net *rest = inner ? inner->lookup({0, netlist.getRest(net.getRoute().chain)})
+                      : nullptr;
+    port = rest ? ports.lookup(rest) : PortOpInterface();
+  }
+  if (!port)
+    return Value();
+  OpBuilder end = atEnd(net.getUnit().getNode());
+  return value = GetPortOp::create(at ? *at : end, getLoc(net),
+                                   record->getInstance()->getResult(0), port);
+}
+
+Value Router::getValue(Net &net) {
+  if (net.getRoute().parents) {
+    PortOpInterface port = ports.lookup(&net);
+    return port ? port.getPort() : Value();
+  }
+  return getInnerValue(net);
+}
+
+void Router::connect(OpBuilder &builder, Location loc, Value from, Value to) {
   Value value = PortReadOp::create(builder, loc, from);
   PortWriteOp::create(builder, loc, to, value);
 }
 
-std::pair<PortOpInterface, bool>
-Router::getRoutedPort(InstanceGraphNode *node, const PortAccessTarget &target,
-                      Type type, bool isInput, Location loc) {
-  PortOpInterface &port = routedPorts[keyOf(node, target)];
-  if (port)
-    return {port, false};
-  MLIRContext *context = type.getContext();
-  std::string base =
-      (node->getInnerName().getValue() + "." +
-       StringRef(target.getDisplayName()).drop_front())
-          .str();
-  std::string name = base;
-  for (unsigned suffix = 1;
-       addedNames.contains(name) ||
-       graph.lookupSymbol(StringAttr::get(context, name));
-       ++suffix)
-    name = base + "_" + std::to_string(suffix);
-  addedNames.insert(name);
-  auto symbol = brell::InnerSymAttr::get(StringAttr::get(context, name));
-  OpBuilder builder = atEnd(node);
-  if (isInput)
-    port = InputPortOp::create(builder, loc, symbol, type, StringAttr());
-  else
-    port = OutputPortOp::create(builder, loc, symbol, type, StringAttr());
-  return {port, true};
-}
-
-Value Router::reach(InstanceGraphNode *node, const PortAccessTarget &target,
-                    Type type, bool written, Location loc) {
-  Value &result = reached[keyOf(node, target)];
-  if (result)
-    return result;
-  if (target.isOwn()) {
-    auto port = dyn_cast_or_null<PortOpInterface>(
-        graph.lookupSymbol(target.port));
-    return result = port ? port.getPort() : Value();
+void Router::run() {
+  // The nets to route, in the netlist's order: unit by unit, design by
+  // design.
+  SmallVector<Net *> routed;
+  for (const auto &graph : netlist.getDesigns().getGraphs()) {
+    auto visit = [&](InstanceGraphNode *node) {
+      if (const UnitNetlist *unit = netlist.lookup(node))
+        for (Net *net : unit->getNets())
+          if (net->isStructural() && net->isRoutedPort() &&
+              !node->isDesignBody() && net->getDataType())
+            routed.push_back(net);
+    };
+    for (InstanceGraphNode *node : graph->getNodes())
+      visit(node);
   }
+  for (Net *net : routed)
+    ports[net] = createPort(*net);
 
-  if (!target.parents.empty()) {
-    // The unit's own port, driven or read at every placement.
-    auto [port, isNew] =
-        getRoutedPort(node, target, type, /*isInput=*/!written, loc);
-    result = port.getPort();
-    if (isNew)
-      for (InstanceRecord *use : node->getUses()) {
-        InstanceGraphNode *holder = use->getParent();
-        Value outer = reach(holder, target.dropFirst(), type, written, loc);
-        OpBuilder builder = atEnd(holder);
-        Value placed = GetPortOp::create(
-            builder, loc, use->getInstance()->getResult(0), port);
-        if (written)
-          connect(holder, placed, outer, loc);
-        else
-          connect(holder, outer, placed, loc);
-      }
-    return result;
-  }
-
-  InstanceRecord *record =
-      lookupChildInstance(graph, node, target.instances.front());
-  InstanceGraphNode *child = record->getTarget();
-  PortOpInterface port;
-  if (target.isDirectChild()) {
-    port = cast<PortOpInterface>(graph.lookupSymbol(target.port));
-  } else {
-    PortAccessTarget inner = target.dropFirst();
-    auto [routed, isNew] =
-        getRoutedPort(child, inner, type, /*isInput=*/written, loc);
-    port = routed;
-    if (isNew) {
-      Value innerPort = reach(child, inner, type, written, loc);
-      if (written)
-        connect(child, routed.getPort(), innerPort, loc);
+  for (Net *net : routed) {
+    PortOpInterface port = ports.lookup(net);
+    Location loc = getLoc(*net);
+    if (net->isFromAbove()) {
+      // Inside the unit, right after the port: the port and what it
+      // carries, one way or the other.
+      OpBuilder builder(port->getContext());
+      builder.setInsertionPointAfter(port);
+      Value inner = getInnerValue(*net, &builder);
+      if (!inner)
+        continue;
+      if (net->isWritten())
+        connect(builder, loc, port.getPort(), inner);
       else
-        connect(child, innerPort, routed.getPort(), loc);
+        connect(builder, loc, inner, port.getPort());
+      continue;
+    }
+    // Up: every placement connects the port to what the rest of the path
+    // reaches from the unit holding it.
+    NetRoute route = net->getRoute();
+    for (InstanceRecord *use :
+         netlist.getPlacements(net->getUnit().getNode())) {
+      InstanceGraphNode *holder = use->getParent();
+      const UnitNetlist *outerUnit = netlist.lookup(holder);
+      Net *outer =
+          outerUnit ? outerUnit->lookup({route.parents - 1, route.chain})
+                    : nullptr;
+      Value outerValue = outer ? getValue(*outer) : Value();
+      if (!outerValue)
+        continue;
+      OpBuilder builder = atEnd(holder);
+      Value placed = GetPortOp::create(builder, loc,
+                                       use->getInstance()->getResult(0), port);
+      if (net->isWritten())
+        connect(builder, loc, placed, outerValue);
+      else
+        connect(builder, loc, outerValue, placed);
     }
   }
-  OpBuilder builder = atEnd(node);
-  return result = GetPortOp::create(builder, loc,
-                                    record->getInstance()->getResult(0), port);
 }
 
 namespace {
 struct RoutePathsPass
-    : public vantric::ostrel::impl::RoutePathsBase<RoutePathsPass> {
-  void runOnOperation() override {
-    auto &designs = getAnalysis<DesignGraphs>();
-    // Writes first: a port some access writes through is an input, and a
-    // later access that only reads reuses it.
-    SmallVector<std::pair<const InstanceGraph *, RoutedAccess>> accesses,
-        reads;
-    for (const auto &graph : designs.getGraphs()) {
-      for (InstanceGraphNode *node : graph->getNodes()) {
-        Block *body = getNodeBody(node);
-        if (!body)
-          continue;
-        for (auto access : body->getOps<GetPortOp>()) {
-          auto path = access.getScope().getDefiningOp<PathOp>();
-          std::optional<PortAccessTarget> target =
-              path ? getPortAccessTarget(access) : std::nullopt;
-          if (!target || !target->needsRouting() ||
-              path->getBlock() != body)
-            continue;
-          bool written = llvm::any_of(access->getUsers(), [&](Operation *user) {
-            auto write = dyn_cast<PortWriteOp>(user);
-            return write && write.getPort() == access.getResult();
-          });
-          (written ? accesses : reads)
-              .push_back({graph.get(),
-                          {access, path, node, std::move(*target), written}});
-        }
-      }
-    }
-    llvm::append_range(accesses, reads);
+    : public OptionCheckedPass<
+          RoutePathsPass, vantric::ostrel::impl::RoutePathsBase<RoutePathsPass>> {
+  using OptionCheckedPass::OptionCheckedPass;
 
-    DenseMap<const InstanceGraph *, std::unique_ptr<Router>> routers;
-    for (const auto &graph : designs.getGraphs())
-      routers[graph.get()] = std::make_unique<Router>(*graph);
+  void runOnOperation() override {
+    auto &netlist = getAnalysis<Netlist>();
+    // Every fault of a path that routing would follow, before anything
+    // changes.
     bool failedAny = false;
-    for (auto &[graph, access] : accesses)
-      failedAny |= failed(routers[graph]->check(access));
+    DenseSet<Operation *> reportedPaths;
+    for (const RouteFault &fault : netlist.getRouteFaults()) {
+      if (!isStructural(fault.access) ||
+          !reportedPaths.insert(fault.path).second)
+        continue;
+      for (const RouteFault *each : netlist.getRouteFaults(fault.path)) {
+        InFlightDiagnostic diag = emitError(each->path->getLoc())
+                                  << each->message;
+        if (each->noteAt)
+          diag.attachNote(each->noteAt->getLoc()) << each->note;
+      }
+      failedAny = true;
+    }
     if (failedAny)
       return signalPassFailure();
+    if (!netlist.needsRouting())
+      return markAllAnalysesPreserved();
 
-    for (auto &[graph, access] : accesses) {
-      Type type = cast<PortRefType>(access.access.getType()).getPortType();
-      Value port = routers[graph]->reach(access.node, access.target, type,
-                                          access.written,
-                                          access.access.getLoc());
-      access.access.getResult().replaceAllUsesWith(port);
-      access.access.erase();
-      if (access.path->use_empty())
-        access.path.erase();
+    // The accesses to replace, collected before the IR changes.
+    SmallVector<std::pair<GetPortOp, Net *>> accesses;
+    for (const auto &graph : netlist.getDesigns().getGraphs())
+      for (InstanceGraphNode *node : graph->getNodes())
+        if (const UnitNetlist *unit = netlist.lookup(node))
+          for (Net *net : unit->getNets())
+            for (GetPortOp access : net->getAccesses())
+              if (isRouted(netlist, access))
+                accesses.push_back({access, net});
+
+    Router router(netlist);
+    router.run();
+    for (auto [access, net] : accesses) {
+      Value value = router.getValue(*net);
+      if (!value)
+        continue;
+      auto path = access.getScope().getDefiningOp<PathOp>();
+      access.getResult().replaceAllUsesWith(value);
+      access.erase();
+      if (path && path->use_empty())
+        path.erase();
     }
   }
 };

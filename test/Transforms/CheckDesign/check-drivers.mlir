@@ -81,14 +81,14 @@ ostrel.design @d {
 // -----
 
 // An input port written from inside its own scope through its own
-// reference is a warning on the write; from a nested region it is not
-// structural.
+// reference is an error on the write (its placement drives it too); from a
+// nested region it is not structural.
 
 ostrel.design @d {
   ostrel.container sym @Unit {
     %c = arith.constant 0 : i32
     %in = ostrel.port.input sym @in : i32
-    // expected-warning @below {{input port @in is driven from inside its own scope}}
+    // expected-error @below {{input port @in is driven from inside its own scope}}
     ostrel.port.write %in, %c : !ostrel.portref<in i32>
     "test.region"() ({
       ostrel.port.write %in, %c : !ostrel.portref<in i32>
@@ -135,5 +135,82 @@ ostrel.design @d {
     %q = ostrel.get_port %p, @viaPath : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<out i32>
     // expected-error @below {{output port @viaPath of instance @leaf is driven from outside it}}
     ostrel.port.write %q, %c : !ostrel.portref<out i32>
+  }
+}
+
+// -----
+
+// An output wire is driven by its operand: a write to it is a second
+// driver.
+
+ostrel.design @d {
+  ostrel.container sym @Unit {
+    %a = arith.constant 0 : i8
+    %b = arith.constant 1 : i8
+    // expected-error @below {{wire @w has 2 drivers}}
+    // expected-note @below {{driven here}}
+    %w = ostrel.wire.output @w, %a : i8
+    // expected-note @below {{driven here}}
+    ostrel.port.write %w, %b : !ostrel.portref<out i8>
+  }
+}
+
+// -----
+
+// An input written through its instance in @M and again from @Top through
+// a path of child steps has two drivers where they meet, in @M; so has one
+// written twice through the same path, in @Top.
+
+ostrel.design @d {
+  ostrel.class sym @Leaf {
+    %a = ostrel.port.input sym @a : i8
+  }
+  ostrel.class sym @M {
+    %x = arith.constant 0 : i8
+    // expected-error @below {{input port @a of instance @leaf has 2 drivers}}
+    %leaf = ostrel.instance @leaf, <@d::@Leaf>
+    %leaf.a = ostrel.get_port %leaf, @a : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<in i8>
+    // expected-note @below {{driven here}}
+    ostrel.port.write %leaf.a, %x : !ostrel.portref<in i8>
+  }
+  ostrel.container sym @Top top_level {
+    %y = arith.constant 1 : i8
+    %m = ostrel.instance @m, <@d::@M>
+    %p = ostrel.path [#ostrel.step<child, @m : !ostrel.scoperef<@d::@M>>,
+                      #ostrel.step<child, @leaf : !ostrel.scoperef<@d::@Leaf>>]
+    // expected-error @below {{port @m.leaf.a has 2 drivers}}
+    %p.a = ostrel.get_port %p, @a : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<in i8>
+    // expected-note @below {{driven here, through a path}}
+    // expected-note @below {{driven here}}
+    ostrel.port.write %p.a, %y : !ostrel.portref<in i8>
+    // expected-note @below {{driven here, through a path}}
+    // expected-note @below {{driven here}}
+    ostrel.port.write %p.a, %y : !ostrel.portref<in i8>
+  }
+}
+
+// -----
+
+// A unit placed twice that writes a port of its holder through a parent
+// step drives it once per placement.
+
+ostrel.design @d {
+  ostrel.class sym @Leaf {
+    %a = ostrel.port.input sym @a : i8
+  }
+  ostrel.class sym @Child {
+    %x = arith.constant 0 : i8
+    %up = ostrel.path [#ostrel.step<parent : !ostrel.scoperef<@d::@Top>>,
+                       #ostrel.step<child, @leaf : !ostrel.scoperef<@d::@Leaf>>]
+    %up.a = ostrel.get_port %up, @a : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<in i8>
+    // expected-note @below {{driven here, through placement @c1}}
+    // expected-note @below {{driven here, through placement @c2}}
+    ostrel.port.write %up.a, %x : !ostrel.portref<in i8>
+  }
+  ostrel.container sym @Top top_level {
+    // expected-error @below {{input port @a of instance @leaf has 2 drivers}}
+    %leaf = ostrel.instance @leaf, <@d::@Leaf>
+    %c1 = ostrel.instance @c1, <@d::@Child>
+    %c2 = ostrel.instance @c2, <@d::@Child>
   }
 }

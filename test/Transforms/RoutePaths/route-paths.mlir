@@ -57,11 +57,11 @@ ostrel.design @d {
 // added once.
 
 // CHECK-LABEL: ostrel.class sym @Reader
-// CHECK:         ostrel.port.read %Reader.parent.src.o :
-// CHECK:         ostrel.port.input sym @Reader.parent.src.o : i32
+// CHECK:         ostrel.port.read %Reader.parent.o :
+// CHECK:         ostrel.port.input sym @Reader.parent.o : i32
 // CHECK-NOT:     ostrel.port.input
 // CHECK-LABEL: ostrel.container sym @Top
-// CHECK-COUNT-3: ostrel.get_port %{{.*}}, @Reader.parent.src.o : !ostrel.scoperef<@d::@Reader> -> !ostrel.portref<in i32>
+// CHECK-COUNT-3: ostrel.get_port %{{.*}}, @Reader.parent.o : !ostrel.scoperef<@d::@Reader> -> !ostrel.portref<in i32>
 ostrel.design @d {
   ostrel.class sym @Src {
     %o = ostrel.port.output sym @o : i32
