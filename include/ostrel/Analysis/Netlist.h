@@ -134,6 +134,9 @@ public:
   /// The type of the values the net carries, as its first access or its
   /// port says; null when unknown.
   mlir::Type getDataType() const { return dataType; }
+  /// The first access whose route made the net: one of its own, or the
+  /// access in another unit that its route comes from.
+  GetPortOp getOrigin() const { return origin; }
   /// The port accesses in the unit that reach this net.
   llvm::ArrayRef<GetPortOp> getAccesses() const { return accesses; }
 
@@ -143,6 +146,7 @@ private:
   NetRoute route;
   unsigned length = 0;
   mlir::Type dataType;
+  GetPortOp origin;
   PortOpInterface port;
   InstanceRecord *instance = nullptr;
   bool fromAbove = false, structural = false, written = false, read = false;

@@ -114,12 +114,17 @@ def RoutePaths : Pass<"ostrel-route-paths", "::mlir::ModuleOp"> {
 
     An added port is an input when some access writes through it and an
     output otherwise; each unit gets it once, however many placements
-    connect it. It is named after the unit and the path from there:
-    `@<unit>.<step>.....<port>`, a child step written as its instance's name
-    and a parent step as `parent` (the port `@b` of `@adder` reached from
-    `@Stage` is `@Stage.adder.b`), with `_1`, `_2`, ... appended when the
-    name is already taken. New ports and connections go at the end of the
-    unit's body; paths left without uses are erased; nothing else changes.
+    connect it. It is named `@<unit>.<step>.<port>`: the unit's name, the
+    first step of the rest of the path from that unit (a child step written
+    as its instance's name, a parent step as `parent`) and the port's name
+    (the port `@b` of `@adder` reached from `@Stage` is `@Stage.adder.b`),
+    with `_1`, `_2`, ... appended when the name is already taken; so a name
+    stays short however long the path. A routed port goes at the end of
+    its unit's body, followed by its connection inside the unit; the
+    connections at placements go at the end of the holder's body. Paths
+    left without uses are erased; nothing else changes, and a second run
+    changes nothing. A path may pass through units of other designs of the
+    module, which get their ports in their own design.
 
     ```mlir
     // Before: @Core writes @b of @adder inside @stage.

@@ -330,6 +330,8 @@ void Netlist::addAccess(UnitNetlist &unit, GetPortOp access) {
                            chain});
   net.accesses.push_back(access);
   accessNets[access] = &net;
+  if (!net.origin)
+    net.origin = access;
   if (!net.dataType)
     if (auto type = dyn_cast<PortRefType>(access.getType()))
       net.dataType = type.getPortType();
@@ -440,6 +442,8 @@ void Netlist::propagate() {
         outer.structural |= net->structural;
         if (!outer.dataType)
           outer.dataType = net->dataType;
+        if (!outer.origin)
+          outer.origin = net->origin;
         NetEnd end{NetEnd::Kind::Placement, use->getInstance(), net};
         if (what == Mark::Driven)
           outer.drivers.push_back(end);
@@ -459,6 +463,8 @@ void Netlist::propagate() {
     inner.structural |= net->structural;
     if (!inner.dataType)
       inner.dataType = net->dataType;
+    if (!inner.origin)
+      inner.origin = net->origin;
     if (!llvm::is_contained(inner.aboveSources, net))
       inner.aboveSources.push_back(net);
     inner.fromAbove = true;

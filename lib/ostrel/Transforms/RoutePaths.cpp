@@ -70,17 +70,11 @@ private:
   static OpBuilder atEnd(InstanceGraphNode *node) {
     return OpBuilder::atBlockEnd(getNodeBody(node));
   }
+  /// Where what is added for `net` is said to come from: the access its
+  /// route starts at.
   Location getLoc(Net &net) const {
-    if (!net.getAccesses().empty())
-      return net.getAccesses().front()->getLoc();
-    if (!net.getAboveSources().empty())
-      return getLoc(*net.getAboveSources().front());
-    for (const NetEnd &end : net.getDrivers())
-      if (end.other)
-        return getLoc(*end.other);
-    for (const NetEnd &end : net.getReaders())
-      if (end.other)
-        return getLoc(*end.other);
+    if (GetPortOp origin = net.getOrigin())
+      return origin->getLoc();
     return UnknownLoc::get(netlist.getDesigns().getRoot()->getContext());
   }
 

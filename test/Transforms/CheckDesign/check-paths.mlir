@@ -72,3 +72,48 @@ ostrel.design @d {
                       #ostrel.step<child, @leaf : !ostrel.scoperef<@d::@Leaf>>]
   }
 }
+
+// -----
+
+// A parent step from a unit placed nowhere, such as a top-level container,
+// has no parent to step to.
+
+ostrel.design @d {
+  ostrel.class sym @Leaf {
+    %o = ostrel.port.output sym @o : i8
+    %c = arith.constant 0 : i8
+    ostrel.port.write %o, %c : !ostrel.portref<out i8>
+  }
+  ostrel.container sym @Top top_level {
+    %leaf = ostrel.instance @leaf, <@d::@Leaf>
+    // expected-error @below {{path step #0: @Top has no placement, so it has no parent}}
+    %up = ostrel.path [#ostrel.step<parent : !ostrel.scoperef>,
+                       #ostrel.step<child, @leaf : !ostrel.scoperef<@d::@Leaf>>]
+    %up.o = ostrel.get_port %up, @o : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<out i8>
+    %v = ostrel.port.read %up.o : !ostrel.portref<out i8>
+  }
+}
+
+// -----
+
+// A path through an instance of another design's unit follows that
+// design's hierarchy: it is no finding.
+
+ostrel.design @lib {
+  ostrel.class sym @Leaf {
+    %a = ostrel.port.input sym @a : i8
+  }
+  ostrel.class sym @M {
+    %leaf = ostrel.instance @leaf, <@lib::@Leaf>
+  }
+}
+ostrel.design @d {
+  ostrel.container sym @Top top_level {
+    %c = arith.constant 0 : i8
+    %m = ostrel.instance @m, <@lib::@M>
+    %p = ostrel.path [#ostrel.step<child, @m : !ostrel.scoperef<@lib::@M>>,
+                      #ostrel.step<child, @leaf : !ostrel.scoperef<@lib::@Leaf>>]
+    %p.a = ostrel.get_port %p, @a : !ostrel.scoperef<@lib::@Leaf> -> !ostrel.portref<in i8>
+    ostrel.port.write %p.a, %c : !ostrel.portref<in i8>
+  }
+}

@@ -117,3 +117,36 @@ ostrel.design @d {
     %y = ostrel.port.read %p.o : !ostrel.portref<out i32>
   }
 }
+
+// -----
+
+// A path through an instance of another design's unit is routed through
+// that unit, which gets the port in its own design.
+
+// CHECK-LABEL: ostrel.design @lib
+// CHECK:         ostrel.class sym @M
+// CHECK:           %[[IN:.*]] = ostrel.port.input sym @M.leaf.a : i8
+// CHECK:           %[[A:.*]] = ostrel.get_port %leaf, @a
+// CHECK:           %[[V:.*]] = ostrel.port.read %[[IN]]
+// CHECK:           ostrel.port.write %[[A]], %[[V]]
+// CHECK-LABEL: ostrel.design @d
+// CHECK-NOT:     ostrel.path
+// CHECK:         ostrel.get_port %m, @M.leaf.a : !ostrel.scoperef<@lib::@M> -> !ostrel.portref<in i8>
+ostrel.design @lib {
+  ostrel.class sym @Leaf {
+    %a = ostrel.port.input sym @a : i8
+  }
+  ostrel.class sym @M {
+    %leaf = ostrel.instance @leaf, <@lib::@Leaf>
+  }
+}
+ostrel.design @d {
+  ostrel.container sym @Top top_level {
+    %c = arith.constant 0 : i8
+    %m = ostrel.instance @m, <@lib::@M>
+    %p = ostrel.path [#ostrel.step<child, @m : !ostrel.scoperef<@lib::@M>>,
+                      #ostrel.step<child, @leaf : !ostrel.scoperef<@lib::@Leaf>>]
+    %p.a = ostrel.get_port %p, @a : !ostrel.scoperef<@lib::@Leaf> -> !ostrel.portref<in i8>
+    ostrel.port.write %p.a, %c : !ostrel.portref<in i8>
+  }
+}
