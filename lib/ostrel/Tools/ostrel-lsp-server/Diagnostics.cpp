@@ -8,11 +8,10 @@
 
 #include "Document.h"
 
+#include "ostrel/Checks/DesignChecks.h"
 #include "ostrel/IR/OstrelOps.h"
-#include "ostrel/Transforms/Passes.h"
 
 #include "mlir/IR/Verifier.h"
-#include "mlir/Pass/PassManager.h"
 
 using namespace mlir;
 using namespace vantric::ostrel;
@@ -23,13 +22,10 @@ void Document::verify(const ServerOptions &options) {
   if (succeeded(mlir::verify(*module))) {
     // The design checks read but never change the IR, so the index sees
     // the document as parsed. They judge every design of the document at
-    // once, those in modules the file writes itself included.
-    if (options.designChecks) {
-      PassManager pm(&context);
-      pm.addPass(createCheckDesign());
-      pm.enableVerifier(false);
-      (void)pm.run(*module);
-    }
+    // once, those in modules the file writes itself included, with the
+    // severities ostrel-check gives.
+    if (options.designChecks)
+      (void)runDesignChecks(*module, getAllChecks());
     return;
   }
   // Accessors rely on what verification establishes (required properties,
