@@ -5,7 +5,9 @@
 // references and instances through a design, feeds every kind of entry point
 // a handle it cannot use, parses and verifies a design file, reports a
 // verification error through a diagnostic handler, builds a design with the
-// builders, asks a design index about it and runs passes on it by name.
+// builders, asks a design index about it and runs passes on it by name,
+// asks a netlist who drives and reads the nets of designs whose ports are
+// driven twice, and runs design checks by name.
 //
 //===----------------------------------------------------------------------===//
 
@@ -17,6 +19,7 @@
 #include "ostrel-c/Builders.h"
 #include "ostrel-c/DesignIndex.h"
 #include "ostrel-c/Dialects.h"
+#include "ostrel-c/Netlist.h"
 #include "ostrel-c/OstrelAttributes.h"
 #include "ostrel-c/OstrelOps.h"
 #include "ostrel-c/OstrelTypes.h"
@@ -818,6 +821,344 @@ static void testBuildersBadInput(MlirContext ctx) {
   mlirModuleDestroy(module);
 }
 
+// Three designs whose nets have every kind of driver and reader. In @meet,
+// the input @a of @Mid's instance @leaf is written in @Mid and again from
+// @Top through a path of child steps: two drivers where they meet, in @Mid,
+// the second being the instance @m the path enters @Mid through (which also
+// reads it there, for @Top's read). In @wires, an output wire is driven by
+// its operand and written again; an output port and an input wire are
+// driven by nothing. In @up, @Child writes and reads a port of its holder
+// through a parent step and is placed twice: the holder's net has the two
+// placements as drivers and readers.
+static const char *netlistDesign =
+    "ostrel.design @meet {\n"
+    "  ostrel.class sym @Leaf {\n"
+    "    %a = ostrel.port.input sym @a : i8 loc(\"Leaf.a\")\n"
+    "    %v = ostrel.port.read %a : !ostrel.portref<in i8> loc(\"Leaf.read\")\n"
+    "  }\n"
+    "  ostrel.class sym @Mid {\n"
+    "    %x = arith.constant 0 : i8 loc(\"Mid.x\")\n"
+    "    %leaf = ostrel.instance @leaf, <@meet::@Leaf> loc(\"Mid.leaf\")\n"
+    "    %leaf.a = ostrel.get_port %leaf, @a : !ostrel.scoperef<@meet::@Leaf>"
+    " -> !ostrel.portref<in i8> loc(\"Mid.leaf.a\")\n"
+    "    ostrel.port.write %leaf.a, %x : !ostrel.portref<in i8>"
+    " loc(\"Mid.write\")\n"
+    "  }\n"
+    "  ostrel.container sym @Top top_level {\n"
+    "    %y = arith.constant 1 : i8\n"
+    "    %m = ostrel.instance @m, <@meet::@Mid> loc(\"Top.m\")\n"
+    "    %p = ostrel.path ["
+    "#ostrel.step<child, @m : !ostrel.scoperef<@meet::@Mid>>,"
+    " #ostrel.step<child, @leaf : !ostrel.scoperef<@meet::@Leaf>>]\n"
+    "    %p.a = ostrel.get_port %p, @a : !ostrel.scoperef<@meet::@Leaf>"
+    " -> !ostrel.portref<in i8> loc(\"Top.m.leaf.a\")\n"
+    "    ostrel.port.write %p.a, %y : !ostrel.portref<in i8>"
+    " loc(\"Top.write\")\n"
+    "    %r = ostrel.port.read %p.a : !ostrel.portref<in i8>"
+    " loc(\"Top.read\")\n"
+    "  }\n"
+    "}\n"
+    "ostrel.design @wires {\n"
+    "  ostrel.container sym @Unit top_level {\n"
+    "    %o = ostrel.port.output sym @o : i8 loc(\"Unit.o\")\n"
+    "    %a = arith.constant 0 : i8\n"
+    "    %b = arith.constant 1 : i8\n"
+    "    %w = ostrel.wire.output @w, %a : i8 loc(\"Unit.w\")\n"
+    "    ostrel.port.write %w, %b : !ostrel.portref<out i8>"
+    " loc(\"Unit.write\")\n"
+    "    %i, %i.out = ostrel.wire.input @i : i8 loc(\"Unit.i\")\n"
+    "  }\n"
+    "}\n"
+    "ostrel.design @up {\n"
+    "  ostrel.class sym @Pin {\n"
+    "    %a = ostrel.port.input sym @a : i8\n"
+    "  }\n"
+    "  ostrel.class sym @Child {\n"
+    "    %x = arith.constant 0 : i8\n"
+    "    %up = ostrel.path [#ostrel.step<parent : !ostrel.scoperef<@up::@Hub>>,"
+    " #ostrel.step<child, @pin : !ostrel.scoperef<@up::@Pin>>]\n"
+    "    %up.a = ostrel.get_port %up, @a : !ostrel.scoperef<@up::@Pin>"
+    " -> !ostrel.portref<in i8> loc(\"Child.up.a\")\n"
+    "    ostrel.port.write %up.a, %x : !ostrel.portref<in i8>"
+    " loc(\"Child.write\")\n"
+    "    %r = ostrel.port.read %up.a : !ostrel.portref<in i8>"
+    " loc(\"Child.read\")\n"
+    "  }\n"
+    "  ostrel.container sym @Hub top_level {\n"
+    "    %pin = ostrel.instance @pin, <@up::@Pin> loc(\"Hub.pin\")\n"
+    "    %c1 = ostrel.instance @c1, <@up::@Child> loc(\"Hub.c1\")\n"
+    "    %c2 = ostrel.instance @c2, <@up::@Child> loc(\"Hub.c2\")\n"
+    "    %pin.a = ostrel.get_port %pin, @a : !ostrel.scoperef<@up::@Pin>"
+    " -> !ostrel.portref<in i8> loc(\"Hub.pin.a\")\n"
+    "    %v = ostrel.port.read %pin.a : !ostrel.portref<in i8>"
+    " loc(\"Hub.read\")\n"
+    "  }\n"
+    "}\n";
+
+struct FindNamed {
+  MlirStringRef name;
+  MlirOperation found;
+};
+
+static MlirWalkResult matchName(MlirOperation op, void *userData) {
+  struct FindNamed *find = (struct FindNamed *)userData;
+  MlirLocation loc = mlirOperationGetLocation(op);
+  if (!mlirLocationIsAName(loc) ||
+      !mlirStringRefEqual(mlirIdentifierStr(mlirLocationNameGetName(loc)),
+                          find->name))
+    return MlirWalkResultAdvance;
+  find->found = op;
+  return MlirWalkResultInterrupt;
+}
+
+/// The operation under `root` whose location is the name `name`.
+static MlirOperation findNamed(MlirOperation root, const char *name) {
+  struct FindNamed find = {str(name), {NULL}};
+  mlirOperationWalk(root, matchName, &find, MlirWalkPreOrder);
+  EXPECT(!mlirOperationIsNull(find.found));
+  return find.found;
+}
+
+/// A location's name, or the location printed.
+static void printLocation(MlirLocation loc) {
+  if (!mlirLocationIsAName(loc)) {
+    mlirLocationPrint(loc, printToStdout, NULL);
+    return;
+  }
+  MlirStringRef name = mlirIdentifierStr(mlirLocationNameGetName(loc));
+  fwrite(name.data, 1, name.length, stdout);
+}
+
+/// `count` operations printed by `get`, `[a, b]`; each must be there.
+static void printEnds(OstrelNetlist netlist, MlirValue ref, intptr_t count,
+                      MlirOperation (*get)(OstrelNetlist, MlirValue,
+                                           intptr_t)) {
+  printf("[");
+  for (intptr_t i = 0; i != count; ++i) {
+    MlirOperation op = get(netlist, ref, i);
+    EXPECT(!mlirOperationIsNull(op));
+    if (i)
+      printf(", ");
+    printLocation(mlirOperationGetLocation(op));
+  }
+  printf("]");
+  EXPECT(mlirOperationIsNull(get(netlist, ref, count)));
+  EXPECT(mlirOperationIsNull(get(netlist, ref, -1)));
+}
+
+/// Prints a finding and its notes with their severities and locations.
+static MlirLogicalResult printFinding(MlirDiagnostic diagnostic,
+                                      void *userData) {
+  (void)userData;
+  static const char *const severities[] = {"error", "warning", "note",
+                                           "remark"};
+  MlirDiagnosticSeverity severity = mlirDiagnosticGetSeverity(diagnostic);
+  printf("%s at ", severities[severity]);
+  printLocation(mlirDiagnosticGetLocation(diagnostic));
+  printf(": ");
+  mlirDiagnosticPrint(diagnostic, printToStdout, NULL);
+  printf("\n");
+  for (intptr_t i = 0, e = mlirDiagnosticGetNumNotes(diagnostic); i != e; ++i) {
+    printf("  ");
+    printFinding(mlirDiagnosticGetNote(diagnostic, i), NULL);
+  }
+  return mlirLogicalResultSuccess();
+}
+
+// For each port reference, the net it reaches with its drivers and readers
+// (each named by its location); a value that is no port reference reaches
+// none.
+// CHECK-LABEL: netlist
+static void testNetlist(MlirContext ctx) {
+  printf("netlist\n");
+  MlirModule module = mlirModuleCreateParse(ctx, str(netlistDesign));
+  EXPECT(!mlirModuleIsNull(module));
+  MlirOperation moduleOp = mlirModuleGetOperation(module);
+  EXPECT(mlirOperationVerify(moduleOp));
+  OstrelNetlist netlist = ostrelNetlistCreate(moduleOp);
+  EXPECT(!ostrelNetlistIsNull(netlist));
+  printf("needs routing: %d\n", (int)ostrelNetlistNeedsRouting(netlist));
+  // CHECK-NEXT: needs routing: 1
+
+  static const struct {
+    const char *op;
+    intptr_t result;
+  } refs[] = {
+      {"Mid.leaf.a", 0}, {"Top.m.leaf.a", 0}, {"Leaf.a", 0},
+      {"Unit.w", 0},     {"Unit.o", 0},       {"Unit.i", 0},
+      {"Hub.pin.a", 0},  {"Child.up.a", 0},   {"Unit.i", 1},
+      {"Mid.x", 0},
+  };
+  for (size_t i = 0; i < sizeof(refs) / sizeof(refs[0]); ++i) {
+    MlirValue ref =
+        mlirOperationGetResult(findNamed(moduleOp, refs[i].op), refs[i].result);
+    MlirStringRef name = ostrelNetlistGetNetName(netlist, ref);
+    printf("%s#%d: net '%.*s', drivers ", refs[i].op, (int)refs[i].result,
+           (int)name.length, name.data);
+    printEnds(netlist, ref, ostrelNetlistGetNumDrivers(netlist, ref),
+              ostrelNetlistGetDriver);
+    printf(", readers ");
+    printEnds(netlist, ref, ostrelNetlistGetNumReaders(netlist, ref),
+              ostrelNetlistGetReader);
+    printf("\n");
+    // The name is kept: asked again, the same string.
+    EXPECT(ostrelNetlistGetNetName(netlist, ref).data == name.data);
+  }
+  // clang-format off
+  // CHECK-NEXT: Mid.leaf.a#0: net '@leaf.a', drivers [Mid.write, Top.m], readers [Top.m]
+  // CHECK-NEXT: Top.m.leaf.a#0: net '@m.leaf.a', drivers [Top.write], readers [Top.read]
+  // CHECK-NEXT: Leaf.a#0: net '@a', drivers [], readers [Leaf.read]
+  // CHECK-NEXT: Unit.w#0: net '@w', drivers [Unit.w, Unit.write], readers []
+  // CHECK-NEXT: Unit.o#0: net '@o', drivers [], readers []
+  // CHECK-NEXT: Unit.i#0: net '@i', drivers [], readers []
+  // CHECK-NEXT: Hub.pin.a#0: net '@pin.a', drivers [Hub.c1, Hub.c2], readers [Hub.read, Hub.c1, Hub.c2]
+  // CHECK-NEXT: Child.up.a#0: net '@parent.pin.a', drivers [Child.write], readers [Child.read]
+  // CHECK-NEXT: Unit.i#1: net '', drivers [], readers []
+  // CHECK-NEXT: Mid.x#0: net '', drivers [], readers []
+  // clang-format on
+  ostrelNetlistDestroy(netlist);
+
+  // A module without paths needs no routing; anything but a module has no
+  // netlist, and a null handle answers nothing.
+  MlirModule flat = mlirModuleCreateParse(ctx, str(lookupDesign));
+  MlirOperation flatOp = mlirModuleGetOperation(flat);
+  netlist = ostrelNetlistCreate(flatOp);
+  EXPECT(!ostrelNetlistNeedsRouting(netlist));
+  ostrelNetlistDestroy(netlist);
+  MlirOperation noOp = {NULL};
+  MlirValue noValue = {NULL};
+  EXPECT(ostrelNetlistIsNull(ostrelNetlistCreate(noOp)));
+  EXPECT(ostrelNetlistIsNull(ostrelNetlistCreate(firstChild(flatOp))));
+  OstrelNetlist none = {NULL};
+  MlirValue ref = mlirOperationGetResult(findNamed(moduleOp, "Mid.leaf.a"), 0);
+  EXPECT(!ostrelNetlistNeedsRouting(none));
+  EXPECT(ostrelNetlistGetNumDrivers(none, ref) == 0);
+  EXPECT(mlirOperationIsNull(ostrelNetlistGetDriver(none, ref, 0)));
+  EXPECT(ostrelNetlistGetNumReaders(none, ref) == 0);
+  EXPECT(mlirOperationIsNull(ostrelNetlistGetReader(none, ref, 0)));
+  EXPECT(ostrelNetlistGetNetName(none, ref).length == 0);
+  netlist = ostrelNetlistCreate(moduleOp);
+  EXPECT(ostrelNetlistGetNumDrivers(netlist, noValue) == 0);
+  EXPECT(ostrelNetlistGetNetName(netlist, noValue).length == 0);
+  // A value of another module reaches no net of this one.
+  MlirOperation flatAdder =
+      ostrelDesignOpLookupUnit(firstChild(flatOp), str("Adder"));
+  MlirValue foreignPort = result0(firstChild(flatAdder));
+  EXPECT(ostrelNetlistGetNumReaders(netlist, foreignPort) == 0);
+  EXPECT(ostrelNetlistGetNetName(netlist, foreignPort).length == 0);
+  ostrelNetlistDestroy(netlist);
+  ostrelNetlistDestroy(none);
+  mlirModuleDestroy(flat);
+  mlirModuleDestroy(module);
+}
+
+// The list of checks, one run by name, one that only warns, every check at
+// once, and names that are no check's.
+// CHECK-LABEL: design checks
+static void testDesignChecks(MlirContext ctx) {
+  printf("design checks\n");
+  intptr_t numChecks = ostrelGetNumDesignChecks();
+  for (intptr_t i = 0; i != numChecks; ++i) {
+    MlirStringRef name = ostrelGetDesignCheckName(i);
+    MlirStringRef summary = ostrelGetDesignCheckSummary(i);
+    printf("%.*s (%s): %.*s\n", (int)name.length, name.data,
+           ostrelDesignCheckIsError(i) ? "error" : "warning",
+           (int)summary.length, summary.data);
+  }
+  // clang-format off
+  // CHECK-NEXT: instantiation-cycles (error): units that instantiate themselves, directly or not
+  // CHECK-NEXT: path-steps (error): path steps that do not follow the instance hierarchy
+  // CHECK-NEXT: call-signatures (error): calls that do not match the method they name
+  // CHECK-NEXT: multiple-drivers (error): ports and wires with several drivers, through instances and paths, inputs driven from inside
+  // CHECK-NEXT: undriven-outputs (warning): output ports that nothing writes
+  // CHECK-NEXT: unused-units (warning): classes and containers no top-level container uses
+  // CHECK-NEXT: undriven-inputs (warning): inputs of instances that nothing drives
+  // CHECK-NEXT: outputs-driven-from-outside (error): outputs of instances written from outside them
+  // CHECK-NEXT: undriven-wires (warning): input wires that nothing writes
+  // CHECK-NEXT: combinational-cycles (error): loops of connections that no register breaks, across instances and paths
+  // clang-format on
+  EXPECT(ostrelGetDesignCheckName(numChecks).length == 0);
+  EXPECT(ostrelGetDesignCheckSummary(-1).length == 0);
+  EXPECT(!ostrelDesignCheckIsError(numChecks));
+
+  MlirModule module = mlirModuleCreateParse(ctx, str(netlistDesign));
+  MlirOperation moduleOp = mlirModuleGetOperation(module);
+  MlirDiagnosticHandlerID id =
+      mlirContextAttachDiagnosticHandler(ctx, printFinding, NULL, NULL);
+  static const struct {
+    const char *label;
+    const char *names[2];
+    intptr_t numNames;
+  } runs[] = {
+      {"multiple-drivers", {"multiple-drivers"}, 1},
+      {"undriven-outputs", {"undriven-outputs"}, 1},
+      {"all", {NULL}, 0},
+      {"unknown", {"multiple-drivers", "multiple-driver"}, 2},
+      {"empty name", {""}, 1},
+  };
+  for (size_t i = 0; i < sizeof(runs) / sizeof(runs[0]); ++i) {
+    printf("run %s\n", runs[i].label);
+    MlirStringRef names[2];
+    for (intptr_t j = 0; j != runs[i].numNames; ++j)
+      names[j] = str(runs[i].names[j]);
+    MlirLogicalResult result =
+        ostrelRunDesignChecks(moduleOp, names, runs[i].numNames);
+    printf("passed: %d\n", (int)mlirLogicalResultIsSuccess(result));
+  }
+  // clang-format off
+  // CHECK-NEXT: run multiple-drivers
+  // CHECK-NEXT: error at Mid.leaf: input port @a of instance @leaf has 2 drivers
+  // CHECK-NEXT:   note at Mid.write: driven here
+  // CHECK-NEXT:   note at Top.write: driven here, through a path
+  // CHECK-NEXT: error at Unit.w: wire @w has 2 drivers
+  // CHECK-NEXT:   note at Unit.w: driven here
+  // CHECK-NEXT:   note at Unit.write: driven here
+  // CHECK-NEXT: error at Hub.pin: input port @a of instance @pin has 2 drivers
+  // CHECK-NEXT:   note at Child.write: driven here, through placement @c1
+  // CHECK-NEXT:   note at Child.write: driven here, through placement @c2
+  // CHECK-NEXT: passed: 0
+  // Warnings alone pass.
+  // CHECK-NEXT: run undriven-outputs
+  // CHECK-NEXT: warning at Unit.o: output port @o is never driven
+  // CHECK-NEXT: passed: 1
+  // Every check: design by design, within one check by check.
+  // CHECK-NEXT: run all
+  // CHECK-NEXT: error at Mid.leaf: input port @a of instance @leaf has 2 drivers
+  // CHECK-NEXT:   note at Mid.write: driven here
+  // CHECK-NEXT:   note at Top.write: driven here, through a path
+  // CHECK-NEXT: error at Unit.w: wire @w has 2 drivers
+  // CHECK-NEXT:   note at Unit.w: driven here
+  // CHECK-NEXT:   note at Unit.write: driven here
+  // CHECK-NEXT: warning at Unit.o: output port @o is never driven
+  // CHECK-NEXT: warning at Unit.i: wire @i is never driven
+  // CHECK-NEXT: error at Hub.pin: input port @a of instance @pin has 2 drivers
+  // CHECK-NEXT:   note at Child.write: driven here, through placement @c1
+  // CHECK-NEXT:   note at Child.write: driven here, through placement @c2
+  // CHECK-NEXT: passed: 0
+  // A name that is no check's is reported alone: nothing runs.
+  // CHECK-NEXT: run unknown
+  // CHECK-NEXT: error at loc(unknown): unknown design check 'multiple-driver'; the checks are instantiation-cycles, {{.*}}, multiple-drivers, {{.*}}
+  // CHECK-NEXT: passed: 0
+  // CHECK-NEXT: run empty name
+  // CHECK-NEXT: error at loc(unknown): unknown design check ''; {{.*}}
+  // CHECK-NEXT: passed: 0
+  // clang-format on
+
+  // Nothing is reported for what is no module or no list of names.
+  MlirOperation noOp = {NULL};
+  EXPECT(mlirLogicalResultIsFailure(ostrelRunDesignChecks(noOp, NULL, 0)));
+  EXPECT(mlirLogicalResultIsFailure(
+      ostrelRunDesignChecks(firstChild(moduleOp), NULL, 0)));
+  EXPECT(mlirLogicalResultIsFailure(ostrelRunDesignChecks(moduleOp, NULL, 1)));
+  MlirStringRef name = str("multiple-drivers");
+  EXPECT(
+      mlirLogicalResultIsFailure(ostrelRunDesignChecks(moduleOp, &name, -1)));
+  mlirContextDetachDiagnosticHandler(ctx, id);
+  printf("refused\n");
+  // CHECK-NEXT: refused
+  mlirModuleDestroy(module);
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: %s <design.mlir>\n", argv[0]);
@@ -848,6 +1189,8 @@ int main(int argc, char **argv) {
   testScopeRefOtherContext(ctx);
   testBuilders(ctx);
   testBuildersBadInput(ctx);
+  testNetlist(ctx);
+  testDesignChecks(ctx);
   mlirContextDestroy(ctx);
   return status;
 }
