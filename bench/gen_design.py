@@ -18,6 +18,27 @@ Shapes:
   instead); the reference module is a chain of K func.func, each calling
   the one before.
 
+Five more shapes have no reference module; they are written for the tools
+that take a whole design (ostrel-check, ostrel-route-paths, the Verilog
+export), with every input driven and every output written exactly once so
+that those tools find nothing to report:
+
+- wide-driven: the wide shape's proportions (--ops) as a netlist: one
+  wide class of input ports each feeding four output ports (some through
+  a wire or an instance of a small adder class), which a top-level
+  container places once and drives every input of;
+- linked: K designs (--designs), each of whose class @C<k> places the
+  @C<k-1> of the design before it and connects it port to port;
+- child-path: a chain of n classes (--depth), each placing the next, under
+  a top-level container that reaches the deepest class's ports through one
+  path of n child steps, writing its input and reading its output;
+- parent-path: the same chain, whose deepest class reaches the top-level
+  container's ports through one path of n parent steps;
+- deep: the same chain connected port to port through the instances only,
+  without paths;
+- designs: K independent designs (--designs), each a small class and a
+  top-level container placing it.
+
 The many shape holds:
 
 - a hub class with many ports (its port count grows with N), which every
@@ -63,7 +84,12 @@ import sys
 from collections import Counter
 
 FEATURES = ("hierarchy", "ports", "wires", "vars", "methods", "blocks")
-SHAPES = ("many", "wide", "shared", "chain")
+# Shapes written for the consumers of whole designs (checks, routing,
+# export): every input driven once and every output written once, so that
+# the tools have no findings to report; sized by --depth or --designs.
+NETLIST_SHAPES = ("wide-driven", "linked", "child-path", "parent-path", "deep",
+                  "designs")
+SHAPES = ("many", "wide", "shared", "chain") + NETLIST_SHAPES
 
 # The operations that are ports or port accesses.
 PORT_KINDS = ("port.input", "port.output", "port.read", "port.write",
@@ -826,6 +852,270 @@ def chain_ops(designs, independent):
     return 4 * designs - 2
 
 
+# -- shapes for the consumers of whole designs ------------------------------
+
+
+def count_ops(lines):
+    """The operations among generated `lines`: one per line that starts
+    with a result or an operation name (no operation spans two lines)."""
+    return sum(1 for line in lines
+               if line.lstrip().startswith(("%", "ostrel.")))
+
+
+def portref(direction):
+    return f"!ostrel.portref<{direction} i32>"
+
+
+def connect(lines, pad, scope, scope_ty, port_in, port_out, value, result):
+    """Writes `value` into the input `port_in` of the scope `scope` and
+    reads its output `port_out` into `result`."""
+    lines += [
+        f"{pad}{scope}.in = ostrel.get_port {scope}, @{port_in} : "
+        f"{scope_ty} -> {portref('in')}",
+        f"{pad}ostrel.port.write {scope}.in, {value} : {portref('in')}",
+        f"{pad}{scope}.out = ostrel.get_port {scope}, @{port_out} : "
+        f"{scope_ty} -> {portref('out')}",
+        f"{pad}{result} = ostrel.port.read {scope}.out : {portref('out')}",
+    ]
+
+
+def linked_design(designs):
+    """K designs whose class @C<k> places the @C<k-1> of the design before
+    it and connects it port to port: its input drives the placed class's
+    input, whose output drives its own output. @C0 passes its input
+    through."""
+    lines = []
+    for k in range(designs):
+        lines += [f"ostrel.design @d{k} {{",
+                  f"  ostrel.class sym @C{k} {{",
+                  "    %in = ostrel.port.input sym @in : i32",
+                  "    %out = ostrel.port.output sym @out : i32",
+                  f"    %v = ostrel.port.read %in : {portref('in')}"]
+        result = "%v"
+        if k:
+            prev = f"@d{k - 1}::@C{k - 1}"
+            lines.append(f"    %prev = ostrel.instance @prev, <{prev}>")
+            connect(lines, "    ", "%prev", f"!ostrel.scoperef<{prev}>", "in",
+                    "out", "%v", "%w")
+            result = "%w"
+        lines += [f"    ostrel.port.write %out, {result} : {portref('out')}",
+                  "  }", "}"]
+    return lines
+
+
+def unit_chain(depth, leaf, top):
+    """A design @d of classes @U1 ... @U<depth>, each but the last placing
+    the next as @u<i+1>, and a top-level container @Top placing @U1 as @u1
+    with an input @top_in and an output @top_out. `leaf` gives the lines of
+    @U<depth>'s body, `top` those of @Top's after its instance."""
+    lines = ["ostrel.design @d {"]
+    for i in range(1, depth):
+        lines += [f"  ostrel.class sym @U{i} {{",
+                  f"    %u{i + 1} = ostrel.instance @u{i + 1}, "
+                  f"<@d::@U{i + 1}>",
+                  "  }"]
+    lines += [f"  ostrel.class sym @U{depth} {{"] + leaf + ["  }"]
+    lines += ["  ostrel.container sym @Top top_level {",
+              "    %top_in = ostrel.port.input sym @top_in : i32",
+              "    %top_out = ostrel.port.output sym @top_out : i32",
+              "    %u1 = ostrel.instance @u1, <@d::@U1>"] + top + ["  }", "}"]
+    return lines
+
+
+def child_path_design(depth):
+    """A chain of `depth` classes under a top-level container, which
+    reaches the ports of the deepest one through a single path of `depth`
+    child steps: it drives the deepest unit's input from its own and its
+    own output from the deepest unit's output, which passes the input
+    through."""
+    leaf = ["    %in = ostrel.port.input sym @leaf_in : i32",
+            "    %out = ostrel.port.output sym @leaf_out : i32",
+            f"    %v = ostrel.port.read %in : {portref('in')}",
+            f"    ostrel.port.write %out, %v : {portref('out')}"]
+    steps = ", ".join(f"#ostrel.step<child, @u{i} : "
+                      f"!ostrel.scoperef<@d::@U{i}>>"
+                      for i in range(1, depth + 1))
+    top = [f"    %p = ostrel.path [{steps}]",
+           f"    %v = ostrel.port.read %top_in : {portref('in')}"]
+    connect(top, "    ", "%p", f"!ostrel.scoperef<@d::@U{depth}>", "leaf_in",
+            "leaf_out", "%v", "%w")
+    top.append(f"    ostrel.port.write %top_out, %w : {portref('out')}")
+    return unit_chain(depth, leaf, top)
+
+
+def parent_path_design(depth):
+    """A chain of `depth` classes under a top-level container, whose
+    deepest class reaches the container's ports through a single path of
+    `depth` parent steps: it reads the container's input and drives the
+    container's output with it."""
+    steps = ", ".join(f"#ostrel.step<parent : !ostrel.scoperef<@d::@U{i}>>"
+                      for i in range(depth - 1, 0, -1))
+    steps += (", " if depth > 1 else "") + \
+        "#ostrel.step<parent : !ostrel.scoperef<@d::@Top>>"
+    scope = "!ostrel.scoperef<@d::@Top>"
+    leaf = [f"    %p = ostrel.path [{steps}]",
+            f"    %p.in = ostrel.get_port %p, @top_in : {scope} -> "
+            f"{portref('in')}",
+            f"    %v = ostrel.port.read %p.in : {portref('in')}",
+            f"    %p.out = ostrel.get_port %p, @top_out : {scope} -> "
+            f"{portref('out')}",
+            f"    ostrel.port.write %p.out, %v : {portref('out')}"]
+    return unit_chain(depth, leaf, [])
+
+
+def wide_driven_design(ops):
+    """About `ops` operations in the proportions of the wide shape, with
+    every input driven once: a design @w of small adder classes (about 1%,
+    each placed at least once),
+    one wide class @Wide (most of the rest) whose inputs each feed four
+    outputs, some through an input wire and some through an instance of an
+    adder, and a top-level container (about an eighth) that places @Wide
+    once, drives every input of it through get_port and reads some of its
+    outputs."""
+    leaves = max(1, ops // 800)
+    lines = ["ostrel.design @w {"]
+    for k in range(leaves):
+        lines += [f"  ostrel.class sym @L{k} {{",
+                  f"    %a = ostrel.port.input sym @L{k}_a : i32",
+                  f"    %b = ostrel.port.input sym @L{k}_b : i32",
+                  f"    %y = ostrel.port.output sym @L{k}_y : i32",
+                  f"    %a.v = ostrel.port.read %a : {portref('in')}",
+                  f"    %b.v = ostrel.port.read %b : {portref('in')}",
+                  "    %s = arith.addi %a.v, %b.v : i32",
+                  f"    ostrel.port.write %y, %s : {portref('out')}",
+                  "  }"]
+    wide = ["  ostrel.class sym @Wide {"]
+    scope = "!ostrel.scoperef<@w::@Wide>"
+    top = ["  ostrel.container sym @Top top_level {",
+           "    %t_in = ostrel.port.input sym @t_in : i32",
+           "    %t_out = ostrel.port.output sym @t_out : i32",
+           f"    %v = ostrel.port.read %t_in : {portref('in')}",
+           "    %wide = ostrel.instance @wide, <@w::@Wide>"]
+    kinds = ("addi", "xori", "subi", "andi")
+    budget = ops - count_ops(lines) - count_ops(top) - 2
+    last_read = "%v"
+    g = 0
+    # At least one group, which places the first adder.
+    while budget > 0 or g == 0:
+        group = [f"    %i{g} = ostrel.port.input sym @i{g} : i32",
+                 f"    %r{g} = ostrel.port.read %i{g} : {portref('in')}"]
+        for m in range(4):
+            other = f"%r{g - m - 1}" if g - m - 1 >= 0 else f"%r{g}"
+            out = f"%s{g}_{m}"
+            group += [f"    %o{g}_{m} = ostrel.port.output sym @o{g}_{m} : "
+                      "i32",
+                      f"    {out} = arith.{kinds[m]} %r{g}, {other} : i32"]
+            if m == 0 and g % 3 == 0:
+                # Through an input wire, written once.
+                group += [f"    %w{g}, %w{g}.out = ostrel.wire.input "
+                          f"@w{g} : i32",
+                          f"    ostrel.port.write %w{g}, {out} : "
+                          f"{portref('in')}"]
+                out = f"%w{g}.out"
+            if m == 1 and g % 5 == 0:
+                # Through an instance of an adder.
+                leaf = f"@L{g // 5 % leaves}"
+                group.append(f"    %n{g} = ostrel.instance @n{g}, "
+                             f"<@w::{leaf}>")
+                connect(group, "    ", f"%n{g}",
+                        f"!ostrel.scoperef<@w::{leaf}>", f"{leaf[1:]}_a",
+                        f"{leaf[1:]}_y", f"%r{g}", f"%y{g}")
+                group += [f"    %n{g}.b = ostrel.get_port %n{g}, "
+                          f"{leaf}_b : !ostrel.scoperef<@w::{leaf}> -> "
+                          f"{portref('in')}",
+                          f"    ostrel.port.write %n{g}.b, {out} : "
+                          f"{portref('in')}"]
+                out = f"%y{g}"
+            group.append(f"    ostrel.port.write %o{g}_{m}, {out} : "
+                         f"{portref('out')}")
+        wide += group
+        placed = [f"    %wide.i{g} = ostrel.get_port %wide, @i{g} : "
+                  f"{scope} -> {portref('in')}",
+                  f"    ostrel.port.write %wide.i{g}, %v : {portref('in')}"]
+        if g % 8 == 0:
+            placed += [f"    %wide.o{g} = ostrel.get_port %wide, @o{g}_2 : "
+                       f"{scope} -> {portref('out')}",
+                       f"    %t{g} = ostrel.port.read %wide.o{g} : "
+                       f"{portref('out')}"]
+            last_read = f"%t{g}"
+        top += placed
+        budget -= count_ops(group) + count_ops(placed)
+        g += 1
+    top += [f"    ostrel.port.write %t_out, {last_read} : {portref('out')}",
+            "  }"]
+    return lines + wide + ["  }"] + top + ["}"]
+
+
+def deep_design(depth):
+    """A chain of `depth` classes under a top-level container, connected
+    port to port through the instances only: each class drives the input
+    of the next from its own input and its own output from the next one's
+    output; the deepest passes its input through."""
+    lines = ["ostrel.design @d {"]
+    for i in range(1, depth + 1):
+        lines += [f"  ostrel.class sym @U{i} {{",
+                  f"    %in = ostrel.port.input sym @in{i} : i32",
+                  f"    %out = ostrel.port.output sym @out{i} : i32",
+                  f"    %v = ostrel.port.read %in : {portref('in')}"]
+        result = "%v"
+        if i < depth:
+            lines.append(f"    %u = ostrel.instance @u{i + 1}, "
+                         f"<@d::@U{i + 1}>")
+            connect(lines, "    ", "%u", f"!ostrel.scoperef<@d::@U{i + 1}>",
+                    f"in{i + 1}", f"out{i + 1}", "%v", "%w")
+            result = "%w"
+        lines += [f"    ostrel.port.write %out, {result} : {portref('out')}",
+                  "  }"]
+    lines += ["  ostrel.container sym @Top top_level {",
+              "    %top_in = ostrel.port.input sym @top_in : i32",
+              "    %top_out = ostrel.port.output sym @top_out : i32",
+              f"    %v = ostrel.port.read %top_in : {portref('in')}",
+              "    %u = ostrel.instance @u1, <@d::@U1>"]
+    connect(lines, "    ", "%u", "!ostrel.scoperef<@d::@U1>", "in1", "out1",
+            "%v", "%w")
+    lines += [f"    ostrel.port.write %top_out, %w : {portref('out')}",
+              "  }", "}"]
+    return lines
+
+
+def designs_design(designs):
+    """K independent designs, each a class that adds its two inputs and a
+    top-level container that places it and connects all its ports."""
+    lines = []
+    for k in range(designs):
+        scope = f"!ostrel.scoperef<@s{k}::@Add{k}>"
+        lines += [
+            f"ostrel.design @s{k} {{",
+            f"  ostrel.class sym @Add{k} {{",
+            "    %a = ostrel.port.input sym @a : i32",
+            "    %b = ostrel.port.input sym @b : i32",
+            "    %y = ostrel.port.output sym @y : i32",
+            f"    %a.v = ostrel.port.read %a : {portref('in')}",
+            f"    %b.v = ostrel.port.read %b : {portref('in')}",
+            "    %s = arith.addi %a.v, %b.v : i32",
+            f"    ostrel.port.write %y, %s : {portref('out')}",
+            "  }",
+            f"  ostrel.container sym @Top{k} top_level {{",
+            "    %in = ostrel.port.input sym @top_in : i32",
+            "    %out = ostrel.port.output sym @top_out : i32",
+            f"    %v = ostrel.port.read %in : {portref('in')}",
+            f"    %add = ostrel.instance @add, <@s{k}::@Add{k}>",
+            f"    %add.a = ostrel.get_port %add, @a : {scope} -> "
+            f"{portref('in')}",
+            f"    ostrel.port.write %add.a, %v : {portref('in')}",
+            f"    %add.b = ostrel.get_port %add, @b : {scope} -> "
+            f"{portref('in')}",
+            f"    ostrel.port.write %add.b, %v : {portref('in')}",
+            f"    %add.y = ostrel.get_port %add, @y : {scope} -> "
+            f"{portref('out')}",
+            f"    %w = ostrel.port.read %add.y : {portref('out')}",
+            f"    ostrel.port.write %out, %w : {portref('out')}",
+            "  }",
+            "}",
+        ]
+    return lines
+
+
 def parse_features(text):
     if text == "all":
         return list(FEATURES)
@@ -842,6 +1132,28 @@ def parse_features(text):
     return feats
 
 
+NETLIST_WRITERS = {"wide-driven": wide_driven_design,
+                   "linked": linked_design, "child-path": child_path_design,
+                   "parent-path": parent_path_design, "deep": deep_design,
+                   "designs": designs_design}
+
+
+def write_netlist_shape(args):
+    size = {"wide-driven": args.ops, "linked": args.designs,
+            "designs": args.designs}.get(args.shape, args.depth)
+    if size < 1:
+        sys.exit(f"the {args.shape} shape needs a size of at least 1")
+    lines = NETLIST_WRITERS[args.shape](size)
+    with open(args.output, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    ops = count_ops(lines)
+    if args.stats:
+        with open(args.stats, "w") as f:
+            json.dump({"shape": args.shape, "size": size, "ops": ops}, f,
+                      indent=1)
+    print(f"{args.output}: {ops} operations", file=sys.stderr)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--shape", choices=SHAPES, default="many",
@@ -850,10 +1162,14 @@ def main():
                     help="number of operations to write (default 100000; "
                          "not for the shared shape)")
     ap.add_argument("--designs", type=int, default=1000,
-                    help="shared and chain shapes: designs (default 1000)")
+                    help="shared, chain, linked and designs shapes: "
+                         "designs (default 1000)")
     ap.add_argument("--shared-ports", type=int, default=5000,
                     help="shared shape: ports of the shared class "
                          "(default 5000)")
+    ap.add_argument("--depth", type=int, default=1000,
+                    help="child-path, parent-path and deep shapes: classes "
+                         "in the chain (default 1000)")
     ap.add_argument("--independent", action="store_true",
                     help="chain shape: designs that do not reference each "
                          "other")
@@ -882,6 +1198,9 @@ def main():
             with open(args.reference, "w") as f:
                 f.write("\n".join(ref) + "\n")
         print(f"{args.output}: {ops} operations", file=sys.stderr)
+        return
+    if args.shape in NETLIST_SHAPES:
+        write_netlist_shape(args)
         return
     gen = Generator(args.ops, args.seed, parse_features(args.features),
                     args.shape)

@@ -24,7 +24,7 @@ EXTRA_SECTIONS = {
     "export": "export_bench",
 }
 SECTIONS = ("phases", "threads", "counts", "shared", "chain", "passes", "lsp") + \
-    tuple(EXTRA_SECTIONS)
+    tuple(EXTRA_SECTIONS) + ("netlist",)
 SHAPE_TITLES = {"many": "many small classes",
                 "wide": "one wide class, mostly ports and port accesses"}
 
