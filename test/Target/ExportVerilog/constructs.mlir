@@ -143,6 +143,16 @@ ostrel.design @d {
   ostrel.container sym @Signs top_level {
     %a.p = ostrel.port.input sym @a : i5
     %b.p = ostrel.port.input sym @b : i5
+    %o0 = ostrel.port.output sym @o0 : i5
+    %o1 = ostrel.port.output sym @o1 : i5
+    %o2 = ostrel.port.output sym @o2 : i5
+    %o3 = ostrel.port.output sym @o3 : i1
+    %o4 = ostrel.port.output sym @o4 : i1
+    %o5 = ostrel.port.output sym @o5 : i8
+    %o6 = ostrel.port.output sym @o6 : i8
+    %o8 = ostrel.port.output sym @o8 : i5
+    %o9 = ostrel.port.output sym @o9 : i3
+    %o10 = ostrel.port.output sym @o10 : i5
     %a = ostrel.port.read %a.p : !ostrel.portref<in i5>
     %b = ostrel.port.read %b.p : !ostrel.portref<in i5>
     %0 = arith.shrsi %a, %b : i5
@@ -156,6 +166,16 @@ ostrel.design @d {
     %8 = arith.extsi %7 : i1 to i5
     %9 = arith.trunci %a : i5 to i3
     %10 = arith.constant -2 : i5
+    ostrel.port.write %o0, %0 : !ostrel.portref<out i5>
+    ostrel.port.write %o1, %1 : !ostrel.portref<out i5>
+    ostrel.port.write %o2, %2 : !ostrel.portref<out i5>
+    ostrel.port.write %o3, %3 : !ostrel.portref<out i1>
+    ostrel.port.write %o4, %4 : !ostrel.portref<out i1>
+    ostrel.port.write %o5, %5 : !ostrel.portref<out i8>
+    ostrel.port.write %o6, %6 : !ostrel.portref<out i8>
+    ostrel.port.write %o8, %8 : !ostrel.portref<out i5>
+    ostrel.port.write %o9, %9 : !ostrel.portref<out i3>
+    ostrel.port.write %o10, %10 : !ostrel.portref<out i5>
   }
 }
 
@@ -164,15 +184,19 @@ ostrel.design @d {
 // A comparison that a constant at an end of its range decides, whatever
 // the other operand is (the constant written directly, mirrored, or
 // computed from constants), is written as its value; linters report such a
-// comparison as constant. A constant inside the range stays a comparison.
+// comparison as constant. The constants it compared with then drive
+// nothing and are left out. A constant inside the range stays a comparison.
 // CHECK-LABEL: module Decided (
-// CHECK:         assign {{_t[0-9]+}} = 1'h0;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
+// CHECK:         wire [3:0] [[THREE:_t[0-9]+]];
+// CHECK-NEXT:    wire {{_t[0-9]+}};
 // CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h0;
 // CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
 // CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h0;
-// CHECK:         assign {{_t[0-9]+}} = 1'h1;
-// CHECK:         assign {{_t[0-9]+}} = a > {{_t[0-9]+}};
+// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h0;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
+// CHECK-NEXT:    assign [[THREE]] = 4'h3;
+// CHECK-NEXT:    assign {{_t[0-9]+}} = a > [[THREE]];
 ostrel.design @d {
   ostrel.container sym @Decided top_level {
     %a.p = ostrel.port.input sym @a : i4
@@ -190,6 +214,20 @@ ostrel.design @d {
     %5 = arith.cmpi ule, %ext, %a : i4
     %three = arith.constant 3 : i4
     %6 = arith.cmpi ugt, %a, %three : i4
+    %d0 = ostrel.port.output sym @d0 : i1
+    %d1 = ostrel.port.output sym @d1 : i1
+    %d2 = ostrel.port.output sym @d2 : i1
+    %d3 = ostrel.port.output sym @d3 : i1
+    %d4 = ostrel.port.output sym @d4 : i1
+    %d5 = ostrel.port.output sym @d5 : i1
+    %d6 = ostrel.port.output sym @d6 : i1
+    ostrel.port.write %d0, %0 : !ostrel.portref<out i1>
+    ostrel.port.write %d1, %1 : !ostrel.portref<out i1>
+    ostrel.port.write %d2, %2 : !ostrel.portref<out i1>
+    ostrel.port.write %d3, %3 : !ostrel.portref<out i1>
+    ostrel.port.write %d4, %4 : !ostrel.portref<out i1>
+    ostrel.port.write %d5, %5 : !ostrel.portref<out i1>
+    ostrel.port.write %d6, %6 : !ostrel.portref<out i1>
   }
 }
 

@@ -27,10 +27,16 @@ ostrel.design @d {
 
 // -----
 
+// A value of a type without hardware form is an error where it drives
+// something, and so is each use of it on the way.
 ostrel.design @d {
   ostrel.container sym @Top top_level {
+    %o = ostrel.port.output sym @o : i8
     // expected-error @+1 {{type 'index' has no hardware form}}
     %c = arith.constant 3 : index
+    // expected-error @+1 {{type 'index' has no hardware form}}
+    %v = arith.index_cast %c : index to i8
+    ostrel.port.write %o, %v : !ostrel.portref<out i8>
   }
 }
 
@@ -38,9 +44,11 @@ ostrel.design @d {
 
 ostrel.design @d {
   ostrel.container sym @Top top_level {
+    %o = ostrel.port.output sym @o : i8
     %a = arith.constant 3 : i8
     // expected-error @+1 {{operation 'arith.maxsi' has no hardware form}}
     %m = arith.maxsi %a, %a : i8
+    ostrel.port.write %o, %m : !ostrel.portref<out i8>
   }
 }
 
@@ -107,8 +115,7 @@ ostrel.design @d {
   ostrel.container sym @Top top_level {
     %i = ostrel.port.input sym @i : i1
     %c = arith.constant 1 : i1
-    // expected-warning @+2 {{input port @i is driven from inside its own scope}}
-    // expected-error @+1 {{input port @i is driven from inside its own scope, which has no hardware form}}
+    // expected-error @+1 {{input port @i is driven from inside its own scope}}
     ostrel.port.write %i, %c : !ostrel.portref<in i1>
   }
 }
