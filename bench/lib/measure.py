@@ -261,12 +261,16 @@ ANNOTATE_COLUMN = re.compile(r"\s*(?:([\d,]+) \(\s*[\d.]+%\)|\.)(?=\s)")
 CACHE_EVENTS = {"D1": ("D1mr", "D1mw"), "LL": ("ILmr", "DLmr", "DLmw")}
 
 
-def parse_annotate(text):
-    """The inclusive counts of FUNCTIONS in callgrind_annotate's `text`: by
-    function, by event (Ir, and the cache simulation's when it ran), the
-    largest of equal names."""
+# callgrind_annotate's line of the whole run's counts.
+TOTAL = "PROGRAM TOTALS"
+
+
+def parse_annotate(text, functions=FUNCTIONS):
+    """The inclusive counts of `functions` in callgrind_annotate's `text`,
+    and the whole run's under TOTAL: by function, by event (Ir, and the
+    cache simulation's when it ran), the largest of equal names."""
     events = ["Ir"]
-    counts = {fn: {} for fn in FUNCTIONS}
+    counts = {fn: {} for fn in functions}
     for line in text.splitlines():
         if line.startswith("Events shown:"):
             events = line.split(":", 1)[1].split()
@@ -279,10 +283,15 @@ def parse_annotate(text):
             values.append(int(m.group(1).replace(",", "")) if m.group(1)
                           else 0)
             pos = m.end()
-        if len(values) != len(events) or ":" not in line[pos:]:
+        if len(values) != len(events):
+            continue
+        if line[pos:].strip() == TOTAL:
+            counts[TOTAL] = dict(zip(events, values))
+            continue
+        if ":" not in line[pos:]:
             continue
         name = line[pos:].strip().split(":", 1)[1]
-        for fn in FUNCTIONS:
+        for fn in functions:
             if name.startswith(fn):
                 have = counts[fn]
                 if values[0] >= have.get("Ir", -1):
@@ -290,19 +299,25 @@ def parse_annotate(text):
     return counts
 
 
-def callgrind(cmd, out, timeout, cache_sim=False):
+def callgrind(cmd, out, timeout, cache_sim=False, functions=FUNCTIONS,
+              codes=(0,)):
     """Runs `cmd` under callgrind (with its cache simulation if
-    `cache_sim`); returns parse_annotate's counts, or None if the run failed
-    or took longer than `timeout` seconds."""
+    `cache_sim`); returns parse_annotate's counts of `functions`, or None if
+    the run exited with a code not in `codes` or took longer than `timeout`
+    seconds."""
     try:
-        subprocess.run(["valgrind", "--tool=callgrind",
-                        f"--cache-sim={'yes' if cache_sim else 'no'}",
-                        f"--callgrind-out-file={out}"] + cmd +
-                       ["--mlir-disable-threading"], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=timeout)
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
-        log(f"  counts: gave up on {' '.join(cmd)}: {e}")
+        proc = subprocess.run(["valgrind", "--tool=callgrind",
+                               f"--cache-sim={'yes' if cache_sim else 'no'}",
+                               f"--callgrind-out-file={out}"] + cmd +
+                              ["--mlir-disable-threading"],
+                              stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=timeout)
+        failed = None if proc.returncode in codes else \
+            f"exit code {proc.returncode}"
+    except subprocess.TimeoutExpired:
+        failed = f"over {timeout:g} s"
+    if failed:
+        log(f"  counts: gave up on {' '.join(cmd)}: {failed}")
         if os.path.exists(out):
             os.remove(out)
         return None
@@ -310,7 +325,7 @@ def callgrind(cmd, out, timeout, cache_sim=False):
                            "--threshold=100", out], check=True,
                           capture_output=True, text=True).stdout
     os.remove(out)
-    return parse_annotate(text)
+    return parse_annotate(text, functions)
 
 
 # -- hardware counters ---------------------------------------------------
