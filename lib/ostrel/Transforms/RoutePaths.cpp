@@ -13,6 +13,8 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "ostrel/Transforms/RoutePaths.h"
+
 #include "ostrel/Analysis/Netlist.h"
 #include "ostrel/Transforms/Passes.h"
 
@@ -214,6 +216,54 @@ void Router::run() {
   }
 }
 
+LogicalResult vantric::ostrel::routePaths(ModuleOp module,
+                                          const Netlist &netlist) {
+  // Every fault of a path that routing would follow, before anything
+  // changes.
+  bool failedAny = false;
+  DenseSet<Operation *> reportedPaths;
+  for (const RouteFault &fault : netlist.getRouteFaults()) {
+    if (!isStructural(fault.access) ||
+        !reportedPaths.insert(fault.path).second)
+      continue;
+    for (const RouteFault *each : netlist.getRouteFaults(fault.path)) {
+      InFlightDiagnostic diag = emitError(each->path->getLoc())
+                                << each->message;
+      if (each->noteAt)
+        diag.attachNote(each->noteAt->getLoc()) << each->note;
+    }
+    failedAny = true;
+  }
+  if (failedAny)
+    return failure();
+  if (!netlist.needsRouting())
+    return success();
+
+  // The accesses to replace, collected before the IR changes.
+  SmallVector<std::pair<GetPortOp, Net *>> accesses;
+  for (const auto &graph : netlist.getDesigns().getGraphs())
+    for (InstanceGraphNode *node : graph->getNodes())
+      if (const UnitNetlist *unit = netlist.lookup(node))
+        for (Net *net : unit->getNets())
+          for (GetPortOp access : net->getAccesses())
+            if (isRouted(netlist, access))
+              accesses.push_back({access, net});
+
+  Router router(netlist);
+  router.run();
+  for (auto [access, net] : accesses) {
+    Value value = router.getValue(*net);
+    if (!value)
+      continue;
+    auto path = access.getScope().getDefiningOp<PathOp>();
+    access.getResult().replaceAllUsesWith(value);
+    access.erase();
+    if (path && path->use_empty())
+      path.erase();
+  }
+  return success();
+}
+
 namespace {
 struct RoutePathsPass
     : public OptionCheckedPass<
@@ -222,49 +272,11 @@ struct RoutePathsPass
 
   void runOnOperation() override {
     auto &netlist = getAnalysis<Netlist>();
-    // Every fault of a path that routing would follow, before anything
-    // changes.
-    bool failedAny = false;
-    DenseSet<Operation *> reportedPaths;
-    for (const RouteFault &fault : netlist.getRouteFaults()) {
-      if (!isStructural(fault.access) ||
-          !reportedPaths.insert(fault.path).second)
-        continue;
-      for (const RouteFault *each : netlist.getRouteFaults(fault.path)) {
-        InFlightDiagnostic diag = emitError(each->path->getLoc())
-                                  << each->message;
-        if (each->noteAt)
-          diag.attachNote(each->noteAt->getLoc()) << each->note;
-      }
-      failedAny = true;
-    }
-    if (failedAny)
+    bool routes = netlist.needsRouting();
+    if (failed(routePaths(getOperation(), netlist)))
       return signalPassFailure();
-    if (!netlist.needsRouting())
-      return markAllAnalysesPreserved();
-
-    // The accesses to replace, collected before the IR changes.
-    SmallVector<std::pair<GetPortOp, Net *>> accesses;
-    for (const auto &graph : netlist.getDesigns().getGraphs())
-      for (InstanceGraphNode *node : graph->getNodes())
-        if (const UnitNetlist *unit = netlist.lookup(node))
-          for (Net *net : unit->getNets())
-            for (GetPortOp access : net->getAccesses())
-              if (isRouted(netlist, access))
-                accesses.push_back({access, net});
-
-    Router router(netlist);
-    router.run();
-    for (auto [access, net] : accesses) {
-      Value value = router.getValue(*net);
-      if (!value)
-        continue;
-      auto path = access.getScope().getDefiningOp<PathOp>();
-      access.getResult().replaceAllUsesWith(value);
-      access.erase();
-      if (path && path->use_empty())
-        path.erase();
-    }
+    if (!routes)
+      markAllAnalysesPreserved();
   }
 };
 } // namespace
