@@ -2,9 +2,11 @@
 //
 // The part of the language server that knows IR: it keeps the open
 // documents, parses and verifies each one as it changes, and answers the
-// position queries of the protocol, from the last version that parsed
-// while the current text does not. It knows nothing of the transport, so
-// that the benchmark drives it directly.
+// position queries of the protocol. While the current text does not parse,
+// read-only queries are answered from the last version that parsed where
+// the two texts are the same (before the first byte they differ in), and
+// queries whose answers edit the text are refused (Server.cpp). It knows
+// nothing of the transport, so that the benchmark drives it directly.
 //
 //===----------------------------------------------------------------------===//
 
@@ -74,10 +76,13 @@ public:
                                               const llvm::lsp::Position &pos);
   void getFoldingRanges(const llvm::lsp::URIForFile &uri,
                         std::vector<FoldingRange> &ranges);
+  /// The name rename would change at `pos`; none while the current text
+  /// does not parse.
   std::optional<RenameTarget> prepareRename(const llvm::lsp::URIForFile &uri,
                                             const llvm::lsp::Position &pos);
   /// The edits renaming the inner symbol at `pos` to `newName`, or an error
-  /// saying why it cannot be renamed.
+  /// saying why it cannot be renamed (one is that the current text does not
+  /// parse: edits are computed only against the text they apply to).
   llvm::Expected<llvm::lsp::WorkspaceEdit>
   rename(const llvm::lsp::URIForFile &uri, const llvm::lsp::Position &pos,
          llvm::StringRef newName);

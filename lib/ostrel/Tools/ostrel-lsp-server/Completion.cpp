@@ -356,7 +356,8 @@ void Document::completeInnerNames(const InnerNameContext &context,
 }
 
 lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos,
-                                                Document &model) {
+                                                Document &model,
+                                                const lsp::Position &modelPos) {
   lsp::CompletionList list;
   const char *loc = getLoc(pos);
   if (!loc)
@@ -367,7 +368,7 @@ lsp::CompletionList Document::getCodeCompletion(const lsp::Position &pos,
   StringRef line(lineStart, loc - lineStart);
   if (std::optional<InnerNameContext> context = readInnerNameContext(line)) {
     if (model.isParsed())
-      model.completeInnerNames(*context, pos, list);
+      model.completeInnerNames(*context, modelPos, list);
     return list;
   }
 

@@ -76,6 +76,18 @@ public:
   bool isParsed() const { return static_cast<bool>(module); }
   int64_t getVersion() const { return version; }
 
+  /// The offset in the text of `pos`; none outside the text.
+  std::optional<size_t> getOffset(const llvm::lsp::Position &pos) const {
+    if (const char *loc = getLoc(pos))
+      return loc - bufferStart;
+    return std::nullopt;
+  }
+  /// The position of the byte at `offset` (the end of the text at most).
+  llvm::lsp::Position getPositionAt(size_t offset) const {
+    return getPosition(llvm::SMLoc::getFromPointer(
+        bufferStart + std::min(offset, contents.size())));
+  }
+
   // Navigation (Document.cpp).
   void getLocationsOf(const llvm::lsp::Position &pos,
                       std::vector<llvm::lsp::Location> &locations);
@@ -84,9 +96,12 @@ public:
 
   // Completion (Completion.cpp): what is being typed at `pos` of this
   // text, completed with the names of `model` (this document, or the last
-  // version of it that parsed).
-  llvm::lsp::CompletionList getCodeCompletion(const llvm::lsp::Position &pos,
-                                              Document &model);
+  // version of it that parsed), which is asked where it stands at
+  // `modelPos` (which unit holds the cursor, which definitions come before
+  // it).
+  llvm::lsp::CompletionList
+  getCodeCompletion(const llvm::lsp::Position &pos, Document &model,
+                    const llvm::lsp::Position &modelPos);
 
   // Hover (Hover.cpp).
   std::optional<llvm::lsp::Hover> findHover(const llvm::lsp::Position &pos);
