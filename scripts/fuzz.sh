@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # An open-ended fuzz campaign, never run by the tests:
-#   scripts/fuzz.sh SECONDS [TARGET...]     TARGET: text, bytecode, mutate, lsp
-# Each target (all four by default, one after another) runs for about
+#   scripts/fuzz.sh SECONDS [TARGET...]
+#     TARGET: text, bytecode, mutate, lsp, export
+# Each target (all five by default, one after another) runs for about
 # SECONDS with FUZZ_WORKERS parallel processes (default 8), as libFuzzer jobs
 # (-jobs/-workers) of at most FUZZ_JOB_SECONDS each (default 600), so that a
 # worker whose job ends on a finding goes on with a new job. The targets come
 # from the sanitizer build "$BUILD_DIR-asan" (built if missing) and start
 # from the committed corpus, seeds made from the current tests and the
 # target's campaign corpus, which grows from one campaign to the next. The
-# language server target (lsp) starts from the text seeds.
+# language server (lsp) and Verilog export (export) targets start from the
+# text seeds, as in scripts/extra-tests.d/20-fuzz.sh.
 #
 # Everything goes to FUZZ_DIR (default "$BUILD_DIR-asan/fuzz-campaign"):
 #   <target>/corpus/   the campaign corpus
@@ -24,15 +26,15 @@ set -uo pipefail
 source "$(dirname "$0")/extra-tests.d/common.bash"
 
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
-  echo "usage: scripts/fuzz.sh SECONDS [text|bytecode|mutate|lsp ...]" >&2
+  echo "usage: scripts/fuzz.sh SECONDS [text|bytecode|mutate|lsp|export ...]" >&2
   exit 2
 fi
 seconds="$1"
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(text bytecode mutate lsp)
+[ ${#targets[@]} -gt 0 ] || targets=(text bytecode mutate lsp export)
 # The seed folder of each target, where it is not its own.
-declare -A seed_dir=([lsp]=text)
+declare -A seed_dir=([lsp]=text [export]=text)
 workers="${FUZZ_WORKERS:-8}"
 job_seconds="${FUZZ_JOB_SECONDS:-600}"
 [ "$job_seconds" -le "$seconds" ] || job_seconds="$seconds"
@@ -71,7 +73,8 @@ for name in "${targets[@]}"; do
     exit 2
   fi
   kept=()
-  [ -d "$root/fuzz/corpus/$name" ] && kept=("$root/fuzz/corpus/$name")
+  kept_dir="$root/fuzz/corpus/${seed_dir[$name]:-$name}"
+  [ -d "$kept_dir" ] && kept=("$kept_dir")
   (cd "$dir/$name/logs" &&
     "$binary" -jobs=$((workers * rounds)) -workers="$workers" \
       -max_total_time="$job_seconds" -timeout=60 -print_final_stats=1 \

@@ -26,6 +26,7 @@ tool_dirs = [config.ostrel_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(
     ["FileCheck", "not", "count", "split-file"], [config.llvm_tools_dir])
 llvm_config.add_tool_substitutions(["ostrel-capi-test", "ostrel-capi-translation-test",
+                                    "ostrel-capi-contexts-test", "ostrel-capi-logic-test",
                                     "ostrel-lsp-server", "ostrel-reduce"],
                                    [config.ostrel_tools_dir])
 

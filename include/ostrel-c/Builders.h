@@ -2,9 +2,12 @@
 //
 // Builders for what a frontend writes: designs, classes and containers,
 // ports and wires, instances, paths, port accesses, reads and writes,
-// methods, returns and calls. Each takes names and values, computes the
-// types the operation's own C++ builder computes, appends the operation at
-// the end of `block` and returns it.
+// methods, returns and calls, and the combinational logic (`arith`) and
+// registers (`quon.reg`) the Verilog export knows. Each takes names and
+// values, computes the types the operation's own C++ builder computes,
+// appends the operation at the end of `block` and returns it. A builder
+// loads the dialect of its operation when it is only registered (see
+// ostrel-c/OstrelTypes.h on threads).
 //
 // Inner names are unique in the whole design. Every builder that defines
 // one takes the design's `BrellInnerSymbolNamespace` (brell-c/
@@ -14,7 +17,12 @@
 //
 // Bad input creates nothing and returns a null operation: a null handle, a
 // handle of the wrong kind, an empty name or one already in the design, a
-// value of the wrong type, a block outside the namespace's design.
+// value of the wrong type, a block outside the namespace's design. An
+// operation is built in the context of `loc`, which `block`'s operation must
+// share; a type, attribute or operation of another context, or a value that
+// does not stand in the IR `block` belongs to (a value of another module or
+// of another context), is bad input too: the operation would hold on to it
+// after that context or module is destroyed.
 //
 //===----------------------------------------------------------------------===//
 
@@ -126,6 +134,97 @@ MLIR_CAPI_EXPORTED MlirOperation ostrelCallOpCreate(MlirLocation loc,
                                                     MlirOperation method,
                                                     intptr_t numOperands,
                                                     MlirValue const *operands);
+
+//===----------------------------------------------------------------------===//
+// Combinational logic and registers
+//===----------------------------------------------------------------------===//
+//
+// The `arith` operations of the Verilog export (docs/Semantics.md), on
+// signless integers only: each is null unless its operands are signless
+// integers of the types the operation takes.
+
+/// `arith.constant` of `value`, an integer attribute of a signless integer
+/// type (`mlirIntegerAttrGet`).
+MLIR_CAPI_EXPORTED MlirOperation ostrelArithConstantOpCreate(
+    MlirLocation loc, MlirBlock block, MlirAttribute value);
+
+/// The binary `arith` operations on two integers of one type, whose result
+/// has that type.
+typedef enum OstrelArithBinaryOp {
+  OstrelArithAddI,
+  OstrelArithSubI,
+  OstrelArithMulI,
+  OstrelArithAndI,
+  OstrelArithOrI,
+  OstrelArithXOrI,
+  OstrelArithDivUI,
+  OstrelArithRemUI,
+  OstrelArithDivSI,
+  OstrelArithRemSI,
+  OstrelArithShLI,
+  OstrelArithShRUI,
+  OstrelArithShRSI,
+} OstrelArithBinaryOp;
+
+/// `arith.addi`, `arith.subi`, ... (`op`) of `lhs` and `rhs`, which have
+/// one type.
+MLIR_CAPI_EXPORTED MlirOperation
+ostrelArithBinaryOpCreate(MlirLocation loc, MlirBlock block,
+                          OstrelArithBinaryOp op, MlirValue lhs, MlirValue rhs);
+
+/// The predicates of `arith.cmpi`; the values are those of arith's
+/// `CmpIPredicate`.
+typedef enum OstrelArithCmpIPredicate {
+  OstrelArithCmpIEq = 0,
+  OstrelArithCmpINe = 1,
+  OstrelArithCmpISlt = 2,
+  OstrelArithCmpISle = 3,
+  OstrelArithCmpISgt = 4,
+  OstrelArithCmpISge = 5,
+  OstrelArithCmpIUlt = 6,
+  OstrelArithCmpIUle = 7,
+  OstrelArithCmpIUgt = 8,
+  OstrelArithCmpIUge = 9,
+} OstrelArithCmpIPredicate;
+
+/// `arith.cmpi predicate, lhs, rhs`: an `i1`; `lhs` and `rhs` have one
+/// type.
+MLIR_CAPI_EXPORTED MlirOperation ostrelArithCmpIOpCreate(
+    MlirLocation loc, MlirBlock block, OstrelArithCmpIPredicate predicate,
+    MlirValue lhs, MlirValue rhs);
+
+/// `arith.select condition, trueValue, falseValue`: `condition` is an `i1`,
+/// the other two have one type.
+MLIR_CAPI_EXPORTED MlirOperation ostrelArithSelectOpCreate(
+    MlirLocation loc, MlirBlock block, MlirValue condition, MlirValue trueValue,
+    MlirValue falseValue);
+
+/// The integer casts: zero and sign extension to a wider type, truncation
+/// to a narrower one.
+typedef enum OstrelArithCastOp {
+  OstrelArithExtUI,
+  OstrelArithExtSI,
+  OstrelArithTruncI,
+} OstrelArithCastOp;
+
+/// `arith.extui`, `arith.extsi` or `arith.trunci` (`op`) of `value` to
+/// `resultType`, a signless integer type wider (for an extension) or
+/// narrower (for a truncation) than `value`'s.
+MLIR_CAPI_EXPORTED MlirOperation ostrelArithCastOpCreate(MlirLocation loc,
+                                                         MlirBlock block,
+                                                         OstrelArithCastOp op,
+                                                         MlirValue value,
+                                                         MlirType resultType);
+
+/// `quon.reg d, clock` of the type of `d`, a signless integer, clocked by
+/// `clock` (a `!quon.clock`); with `reset` (an `i1`) and `init` (of `d`'s
+/// type), `quon.reg d, clock reset reset, init`, the synchronous reset. Give
+/// both null for no reset. A non-empty `name` is the register's name hint.
+/// A register that reads its own result (a counter) reads it through an
+/// input wire (`ostrelInputWireOpCreate`) written with the next value.
+MLIR_CAPI_EXPORTED MlirOperation
+quonRegOpCreate(MlirLocation loc, MlirBlock block, MlirValue d, MlirValue clock,
+                MlirValue reset, MlirValue init, MlirStringRef name);
 
 #ifdef __cplusplus
 }

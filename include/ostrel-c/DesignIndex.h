@@ -5,8 +5,9 @@
 // lookups, destroyed by the caller. Like the index, it is a snapshot:
 // operations added, moved or erased after it was created are not seen (and
 // erased ones must not be asked about), so create it again after changing
-// the design. Every function accepts any handle: given a null handle or an
-// operation of another kind it returns a null operation or 0.
+// the design. Every function accepts any handle: given a null handle, an
+// operation of another kind or one of another context than the design's,
+// it returns a null operation or 0.
 //
 //===----------------------------------------------------------------------===//
 

@@ -66,7 +66,7 @@ MLIR_CAPI_EXPORTED MlirTypeID ostrelPathStepAttrGetTypeID(void);
 /// A step in `direction` reaching a scope of type `scopeType` (a
 /// `!ostrel.scoperef`); `child` is the instance entered by a child step and
 /// empty for a parent step. A null attribute when these do not make a valid
-/// step.
+/// step or `scopeType` is of another context than `ctx`.
 MLIR_CAPI_EXPORTED MlirAttribute
 ostrelPathStepAttrGet(MlirContext ctx, OstrelPathDirection direction,
                       MlirType scopeType, MlirStringRef child);

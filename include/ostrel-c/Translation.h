@@ -18,7 +18,7 @@ extern "C" {
 /// passes the Verilog of its designs to `callback`, in one or more pieces,
 /// with `userData`. Problems are reported to the diagnostic handlers of the
 /// module's context. On failure `callback` is not called at all; a null
-/// module fails without a diagnostic.
+/// module or a null callback fails without a diagnostic.
 MLIR_CAPI_EXPORTED MlirLogicalResult ostrelExportVerilog(
     MlirModule module, MlirStringCallback callback, void *userData);
 

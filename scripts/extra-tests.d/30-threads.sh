@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The thread tests (test/Threads) on a ThreadSanitizer build in
-# "$BUILD_DIR-tsan"; only the driver is built there. Any race report fails
-# the test. Last line: "N passed, N failed".
+# "$BUILD_DIR-tsan"; only the driver is built there. They verify, check,
+# canonicalise, route and fold many designs at once (route-and-fold.test runs
+# the passes that create attributes on the worker threads). Any race report
+# fails the test, but those test/Threads/tsan.supp describes: races the
+# sanitizer reports inside the uninstrumented LLVM and MLIR libraries'
+# own synchronisation. Last line: "N passed, N failed".
 set -uo pipefail
 source "$(dirname "$0")/common.bash"
 

@@ -1,8 +1,9 @@
 //===- ostrel-capi-translation.c - The Verilog export from C --------------===//
 //
-// Exports a small design through the C API, then a module that does not
-// verify, which the export verifies first: it fails with the verifier's
-// diagnostic and passes nothing to the callback.
+// Exports a small design through the C API, then the same design with no
+// callback, which fails, then a module that does not verify, which the
+// export verifies first: it fails with the verifier's diagnostic and passes
+// nothing to the callback.
 //
 //===----------------------------------------------------------------------===//
 
@@ -67,6 +68,11 @@ int main(void) {
   MlirLogicalResult result = ostrelExportVerilog(module, printPiece, &pieces);
   fflush(stdout);
   fprintf(stderr, "exported: %d\n", mlirLogicalResultIsSuccess(result));
+  // With nowhere to write to, the same module fails, and nothing is
+  // reported.
+  // CHECK-NEXT: null callback: exported 0
+  fprintf(stderr, "null callback: exported %d\n",
+          mlirLogicalResultIsSuccess(ostrelExportVerilog(module, NULL, NULL)));
   mlirModuleDestroy(module);
 
   // A design without its symbol name, built by hand: nothing verified it.

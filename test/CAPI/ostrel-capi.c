@@ -1076,6 +1076,7 @@ static void testDesignChecks(MlirContext ctx) {
   // CHECK-NEXT: outputs-driven-from-outside (error): outputs of instances written from outside them
   // CHECK-NEXT: undriven-wires (warning): input wires that nothing writes
   // CHECK-NEXT: combinational-cycles (error): loops of connections that no register breaks, across instances and paths
+  // CHECK-NEXT: call-cycles (error): methods that call themselves, directly or not
   // clang-format on
   EXPECT(ostrelGetDesignCheckName(numChecks).length == 0);
   EXPECT(ostrelGetDesignCheckSummary(-1).length == 0);

@@ -6,21 +6,68 @@
 
 #include "brell/CAPI/InnerSymbolNamespace.h"
 #include "brell/InnerSymbolTable.h"
+#include "ostrel/IR/OstrelDialect.h"
 #include "ostrel/IR/OstrelOps.h"
+#include "quon/QuonDialect.h"
 
 #include "mlir/CAPI/IR.h"
 #include "mlir/CAPI/Support.h"
+#include "mlir/Dialect/Arith/IR/Arith.h"
 
 using namespace mlir;
 using namespace vantric;
 using namespace vantric::ostrel;
 using brell::capi::NamespaceHandle;
 
+/// The outermost operation or block holding `block` (itself when it stands
+/// alone): one for all the IR of one tree, such as a module.
+static const void *getTreeRoot(Block *block) {
+  while (Operation *op = block->getParentOp()) {
+    Block *parent = op->getBlock();
+    if (!parent)
+      return op;
+    block = parent;
+  }
+  return block;
+}
+
+/// The outermost operation or block holding the definition of `value`.
+static const void *getTreeRoot(Value value) {
+  if (Operation *op = value.getDefiningOp())
+    return op->getBlock() ? getTreeRoot(op->getBlock()) : op;
+  return getTreeRoot(cast<BlockArgument>(value).getOwner());
+}
+
 namespace {
-/// Where a builder appends its operation, once its inputs are checked.
+/// Where a builder appends its operation, once its inputs are checked. The
+/// operation is built in the context of the location, which the block's
+/// operation shares; every type, attribute and operation it takes must be of
+/// that context, and every value must stand in the block's tree: a handle
+/// of a context destroyed later, or an operand of another module that is
+/// destroyed first, would leave the new operation pointing at freed memory.
 struct Insertion {
   Location loc;
   OpBuilder builder;
+  const void *root;
+
+  MLIRContext *getContext() const { return loc.getContext(); }
+
+  bool holds(Type type) const {
+    return type && type.getContext() == getContext();
+  }
+  bool holds(Attribute attr) const {
+    return attr && attr.getContext() == getContext();
+  }
+  bool holds(Operation *op) const {
+    return op && op->getContext() == getContext();
+  }
+  bool holds(Value value) const {
+    return value && value.getContext() == getContext() &&
+           getTreeRoot(value) == root;
+  }
+  bool holds(ValueRange values) const {
+    return llvm::all_of(values, [&](Value value) { return holds(value); });
+  }
 };
 } // namespace
 
@@ -28,11 +75,24 @@ struct Insertion {
 /// result would convert to a value as well).
 static MlirOperation created(Operation *op) { return wrap(op); }
 
-/// The builder at the end of `block`, or nothing for a null handle.
+/// The builder at the end of `block`, with `DialectT` loaded; nothing for a
+/// null handle or a block whose operation is of another context than `loc`.
+template <typename DialectT>
 static std::optional<Insertion> atEnd(MlirLocation loc, MlirBlock block) {
   if (mlirLocationIsNull(loc) || mlirBlockIsNull(block))
     return std::nullopt;
-  return Insertion{unwrap(loc), OpBuilder::atBlockEnd(unwrap(block))};
+  Location location = unwrap(loc);
+  Block *body = unwrap(block);
+  Operation *parent = body->getParentOp();
+  if (parent && parent->getContext() != location.getContext())
+    return std::nullopt;
+  capi::withDialect<DialectT>(location.getContext());
+  return Insertion{location, OpBuilder::atBlockEnd(body), getTreeRoot(body)};
+}
+
+/// `value` of a C handle; null for a null handle.
+static Value unwrapValue(MlirValue value) {
+  return mlirValueIsNull(value) ? Value() : unwrap(value);
 }
 
 /// The operation `block` stands in, when it is one of `OpTs`.
@@ -67,7 +127,7 @@ static StringAttr getDisplayName(OpBuilder &builder, MlirStringRef text) {
 
 MlirOperation ostrelDesignOpCreate(MlirLocation loc, MlirBlock block,
                                    MlirStringRef name) {
-  std::optional<Insertion> at = atEnd(loc, block);
+  std::optional<Insertion> at = atEnd<OstrelDialect>(loc, block);
   if (!at || name.length == 0)
     return {nullptr};
   for (auto design : unwrap(block)->getOps<DesignOp>())
@@ -87,14 +147,14 @@ MlirBlock ostrelOperationGetBodyBlock(MlirOperation op) {
 }
 
 /// The builders of operations that define an inner name: once `block` and
-/// `loc` are there and `isValid()` holds, claims `innerName` and calls
-/// `build(builder, loc, name)`.
+/// `loc` are there and `isValid(insertion)` holds, claims `innerName` and
+/// calls `build(builder, loc, name)`.
 template <typename IsValid, typename Build>
 static MlirOperation
 buildNamed(BrellInnerSymbolNamespace names, MlirLocation loc, MlirBlock block,
            MlirStringRef innerName, IsValid isValid, Build build) {
-  std::optional<Insertion> at = atEnd(loc, block);
-  if (!at || !isValid())
+  std::optional<Insertion> at = atEnd<OstrelDialect>(loc, block);
+  if (!at || !isValid(*at))
     return {nullptr};
   std::optional<StringRef> name = claimInnerName(names, block, innerName);
   if (!name)
@@ -110,7 +170,8 @@ MlirOperation ostrelClassOpCreate(BrellInnerSymbolNamespace names,
                                   MlirStringRef innerName,
                                   MlirStringRef displayName) {
   return buildNamed(
-      names, loc, block, innerName, [&] { return isBodyOf<DesignOp>(block); },
+      names, loc, block, innerName,
+      [&](const Insertion &) { return isBodyOf<DesignOp>(block); },
       [&](OpBuilder &builder, Location loc, StringRef name) {
         return ClassOp::create(builder, loc, name,
                                getDisplayName(builder, displayName));
@@ -123,7 +184,7 @@ MlirOperation ostrelContainerOpCreate(BrellInnerSymbolNamespace names,
                                       MlirStringRef displayName) {
   return buildNamed(
       names, loc, block, innerName,
-      [&] { return isBodyOf<DesignOp, ClassOp>(block); },
+      [&](const Insertion &) { return isBodyOf<DesignOp, ClassOp>(block); },
       [&](OpBuilder &builder, Location loc, StringRef name) {
         return ContainerOp::create(builder, loc, name, isTopLevel,
                                    getDisplayName(builder, displayName));
@@ -138,9 +199,9 @@ MlirOperation ostrelPortOpCreate(BrellInnerSymbolNamespace names,
   auto raw = capi::getCEnumValue(direction);
   return buildNamed(
       names, loc, block, innerName,
-      [&] {
+      [&](const Insertion &at) {
         return isBodyOf<ClassOp, ContainerOp>(block) &&
-               isDataType(unwrap(type)) &&
+               at.holds(unwrap(type)) && isDataType(unwrap(type)) &&
                (raw == OstrelDirectionIn || raw == OstrelDirectionOut);
       },
       [&](OpBuilder &builder, Location loc, StringRef name) -> Operation * {
@@ -157,9 +218,9 @@ MlirOperation ostrelInputWireOpCreate(BrellInnerSymbolNamespace names,
                                       MlirStringRef displayName) {
   return buildNamed(
       names, loc, block, innerName,
-      [&] {
+      [&](const Insertion &at) {
         return isBodyOf<ClassOp, ContainerOp>(block) &&
-               isDataType(unwrap(type));
+               at.holds(unwrap(type)) && isDataType(unwrap(type));
       },
       [&](OpBuilder &builder, Location loc, StringRef name) {
         return InputWireOp::create(builder, loc, name, unwrap(type),
@@ -173,9 +234,10 @@ MlirOperation ostrelOutputWireOpCreate(BrellInnerSymbolNamespace names,
                                        MlirStringRef displayName) {
   return buildNamed(
       names, loc, block, innerName,
-      [&] {
+      [&](const Insertion &at) {
         return isBodyOf<ClassOp, ContainerOp>(block) &&
-               !mlirValueIsNull(input) && isDataType(unwrap(input).getType());
+               at.holds(unwrapValue(input)) &&
+               isDataType(unwrap(input).getType());
       },
       [&](OpBuilder &builder, Location loc, StringRef name) {
         return OutputWireOp::create(builder, loc, name, unwrap(input),
@@ -190,9 +252,9 @@ MlirOperation ostrelInstanceOpCreate(BrellInnerSymbolNamespace names,
   Operation *target = unwrap(unit);
   return buildNamed(
       names, loc, block, innerName,
-      [&] {
+      [&](const Insertion &at) {
         return isa_and_nonnull<ClassOp, ContainerOp>(target) &&
-               brell::getInnerRefTo(target);
+               at.holds(target) && brell::getInnerRefTo(target);
       },
       [&](OpBuilder &builder, Location loc, StringRef name) -> Operation * {
         if (auto classOp = dyn_cast<ClassOp>(target))
@@ -205,14 +267,14 @@ MlirOperation ostrelInstanceOpCreate(BrellInnerSymbolNamespace names,
 MlirOperation ostrelPathOpCreate(MlirLocation loc, MlirBlock block,
                                  intptr_t numInstances,
                                  MlirOperation const *instances) {
-  std::optional<Insertion> at = atEnd(loc, block);
+  std::optional<Insertion> at = atEnd<OstrelDialect>(loc, block);
   if (!at || numInstances <= 0 || !instances)
     return {nullptr};
   SmallVector<UnitInstanceOpInterface> steps;
   for (intptr_t i = 0; i < numInstances; ++i) {
     auto instance =
         dyn_cast_or_null<UnitInstanceOpInterface>(unwrap(instances[i]));
-    if (!instance || !instance.getTargetNameAttr() ||
+    if (!instance || !at->holds(instance) || !instance.getTargetNameAttr() ||
         !brell::InnerSymbolTable::getInnerSymbol(instance))
       return {nullptr};
     steps.push_back(instance);
@@ -222,34 +284,35 @@ MlirOperation ostrelPathOpCreate(MlirLocation loc, MlirBlock block,
 
 MlirOperation ostrelGetPortOpCreate(MlirLocation loc, MlirBlock block,
                                     MlirValue scope, MlirOperation port) {
-  std::optional<Insertion> at = atEnd(loc, block);
+  std::optional<Insertion> at = atEnd<OstrelDialect>(loc, block);
   auto decl = dyn_cast_or_null<PortOpInterface>(unwrap(port));
-  if (!at || !decl || mlirValueIsNull(scope) ||
+  if (!at || !decl || !at->holds(decl) || !at->holds(unwrapValue(scope)) ||
       !isa<ScopeRefType>(unwrap(scope).getType()) ||
       !brell::InnerSymbolTable::getInnerSymbol(decl))
     return {nullptr};
   return created(GetPortOp::create(at->builder, at->loc, unwrap(scope), decl));
 }
 
-/// The reference type of `port`, or null when it is no port reference.
-static PortRefType getPortRefType(MlirValue port) {
-  return mlirValueIsNull(port) ? PortRefType()
-                               : dyn_cast<PortRefType>(unwrap(port).getType());
+/// The reference type of `port`, or null when it is no port reference or
+/// does not stand where `at` builds.
+static PortRefType getPortRefType(const Insertion &at, MlirValue port) {
+  Value ref = unwrapValue(port);
+  return at.holds(ref) ? dyn_cast<PortRefType>(ref.getType()) : PortRefType();
 }
 
 MlirOperation ostrelPortReadOpCreate(MlirLocation loc, MlirBlock block,
                                      MlirValue port) {
-  std::optional<Insertion> at = atEnd(loc, block);
-  if (!at || !getPortRefType(port))
+  std::optional<Insertion> at = atEnd<OstrelDialect>(loc, block);
+  if (!at || !getPortRefType(*at, port))
     return {nullptr};
   return created(PortReadOp::create(at->builder, at->loc, unwrap(port)));
 }
 
 MlirOperation ostrelPortWriteOpCreate(MlirLocation loc, MlirBlock block,
                                       MlirValue port, MlirValue value) {
-  std::optional<Insertion> at = atEnd(loc, block);
-  PortRefType ref = getPortRefType(port);
-  if (!at || !ref || mlirValueIsNull(value) ||
+  std::optional<Insertion> at = atEnd<OstrelDialect>(loc, block);
+  PortRefType ref = at ? getPortRefType(*at, port) : PortRefType();
+  if (!ref || !at->holds(unwrapValue(value)) ||
       unwrap(value).getType() != ref.getPortType())
     return {nullptr};
   return created(
@@ -266,8 +329,8 @@ MlirOperation ostrelMethodOpCreate(BrellInnerSymbolNamespace names,
                   : dyn_cast<FunctionType>(unwrap(functionType));
   return buildNamed(
       names, loc, block, innerName,
-      [&] {
-        return isBodyOf<ClassOp>(block) && type && numArgs >= 0 &&
+      [&](const Insertion &at) {
+        return isBodyOf<ClassOp>(block) && at.holds(type) && numArgs >= 0 &&
                static_cast<size_t>(numArgs) == type.getNumInputs() &&
                (numArgs == 0 || argNames);
       },
@@ -296,9 +359,10 @@ static std::optional<SmallVector<Value>> unwrapValues(intptr_t count,
 MlirOperation ostrelReturnOpCreate(MlirLocation loc, MlirBlock block,
                                    intptr_t numValues,
                                    MlirValue const *values) {
-  std::optional<Insertion> at = atEnd(loc, block);
+  std::optional<Insertion> at = atEnd<OstrelDialect>(loc, block);
   std::optional<SmallVector<Value>> operands = unwrapValues(numValues, values);
-  if (!at || !operands || !isBodyOf<MethodOp, DataflowMethodOp>(block))
+  if (!at || !operands || !at->holds(*operands) ||
+      !isBodyOf<MethodOp, DataflowMethodOp>(block))
     return {nullptr};
   return created(ReturnOp::create(at->builder, at->loc, *operands));
 }
@@ -306,14 +370,156 @@ MlirOperation ostrelReturnOpCreate(MlirLocation loc, MlirBlock block,
 MlirOperation ostrelCallOpCreate(MlirLocation loc, MlirBlock block,
                                  MlirOperation method, intptr_t numOperands,
                                  MlirValue const *operands) {
-  std::optional<Insertion> at = atEnd(loc, block);
+  std::optional<Insertion> at = atEnd<OstrelDialect>(loc, block);
   auto callee = dyn_cast_or_null<MethodOp>(unwrap(method));
   std::optional<SmallVector<Value>> args = unwrapValues(numOperands, operands);
-  if (!at || !callee || !args || !brell::getInnerRefTo(callee))
+  if (!at || !callee || !at->holds(callee) || !args || !at->holds(*args) ||
+      !brell::getInnerRefTo(callee))
     return {nullptr};
   FunctionType type =
       callee.getFunctionTypeAttr() ? callee.getFunctionType() : FunctionType();
   if (!type || TypeRange(ValueRange(*args)) != type.getInputs())
     return {nullptr};
   return created(CallOp::create(at->builder, at->loc, callee, *args));
+}
+
+//===----------------------------------------------------------------------===//
+// Combinational logic and registers
+//===----------------------------------------------------------------------===//
+
+// The C enumeration mirrors arith's, value for value.
+static_assert(static_cast<int>(OstrelArithCmpIEq) ==
+                  static_cast<int>(arith::CmpIPredicate::eq),
+              "comparison predicate values differ");
+static_assert(static_cast<int>(OstrelArithCmpIUge) ==
+                  static_cast<int>(arith::CmpIPredicate::uge),
+              "comparison predicate values differ");
+
+/// Whether `value` is a signless integer that stands where `at` builds.
+static bool isIntegerOperand(const Insertion &at, Value value) {
+  return at.holds(value) && value.getType().isSignlessInteger();
+}
+
+/// Whether `lhs` and `rhs` are signless integers of one type that stand
+/// where `at` builds.
+static bool areIntegerOperands(const Insertion &at, Value lhs, Value rhs) {
+  return isIntegerOperand(at, lhs) && isIntegerOperand(at, rhs) &&
+         lhs.getType() == rhs.getType();
+}
+
+MlirOperation ostrelArithConstantOpCreate(MlirLocation loc, MlirBlock block,
+                                          MlirAttribute value) {
+  std::optional<Insertion> at = atEnd<arith::ArithDialect>(loc, block);
+  auto attr = mlirAttributeIsNull(value) ? IntegerAttr()
+                                         : dyn_cast<IntegerAttr>(unwrap(value));
+  if (!at || !at->holds(attr) || !attr.getType().isSignlessInteger())
+    return {nullptr};
+  return created(arith::ConstantOp::create(at->builder, at->loc, attr));
+}
+
+/// `OpT` of `lhs` and `rhs`.
+template <typename OpT>
+static Operation *createBinary(Insertion &at, Value lhs, Value rhs) {
+  return OpT::create(at.builder, at.loc, lhs, rhs);
+}
+
+MlirOperation ostrelArithBinaryOpCreate(MlirLocation loc, MlirBlock block,
+                                        OstrelArithBinaryOp op, MlirValue lhs,
+                                        MlirValue rhs) {
+  using Create = Operation *(*)(Insertion &, Value, Value);
+  // In the order of the enumeration.
+  static const Create creators[] = {
+      createBinary<arith::AddIOp>,  createBinary<arith::SubIOp>,
+      createBinary<arith::MulIOp>,  createBinary<arith::AndIOp>,
+      createBinary<arith::OrIOp>,   createBinary<arith::XOrIOp>,
+      createBinary<arith::DivUIOp>, createBinary<arith::RemUIOp>,
+      createBinary<arith::DivSIOp>, createBinary<arith::RemSIOp>,
+      createBinary<arith::ShLIOp>,  createBinary<arith::ShRUIOp>,
+      createBinary<arith::ShRSIOp>,
+  };
+  static_assert(std::size(creators) == OstrelArithShRSI + 1,
+                "one builder per binary operation");
+  auto raw = capi::getCEnumValue(op);
+  std::optional<Insertion> at = atEnd<arith::ArithDialect>(loc, block);
+  if (!at || static_cast<size_t>(raw) >= std::size(creators) ||
+      !areIntegerOperands(*at, unwrapValue(lhs), unwrapValue(rhs)))
+    return {nullptr};
+  return created(creators[raw](*at, unwrap(lhs), unwrap(rhs)));
+}
+
+MlirOperation ostrelArithCmpIOpCreate(MlirLocation loc, MlirBlock block,
+                                      OstrelArithCmpIPredicate predicate,
+                                      MlirValue lhs, MlirValue rhs) {
+  std::optional<arith::CmpIPredicate> kind =
+      arith::symbolizeCmpIPredicate(capi::getCEnumValue(predicate));
+  std::optional<Insertion> at = atEnd<arith::ArithDialect>(loc, block);
+  if (!at || !kind ||
+      !areIntegerOperands(*at, unwrapValue(lhs), unwrapValue(rhs)))
+    return {nullptr};
+  return created(arith::CmpIOp::create(at->builder, at->loc, *kind, unwrap(lhs),
+                                       unwrap(rhs)));
+}
+
+MlirOperation ostrelArithSelectOpCreate(MlirLocation loc, MlirBlock block,
+                                        MlirValue condition,
+                                        MlirValue trueValue,
+                                        MlirValue falseValue) {
+  std::optional<Insertion> at = atEnd<arith::ArithDialect>(loc, block);
+  Value cond = unwrapValue(condition);
+  if (!at || !isIntegerOperand(*at, cond) ||
+      !cond.getType().isSignlessInteger(1) ||
+      !areIntegerOperands(*at, unwrapValue(trueValue), unwrapValue(falseValue)))
+    return {nullptr};
+  return created(arith::SelectOp::create(
+      at->builder, at->loc, cond, unwrap(trueValue), unwrap(falseValue)));
+}
+
+MlirOperation ostrelArithCastOpCreate(MlirLocation loc, MlirBlock block,
+                                      OstrelArithCastOp op, MlirValue value,
+                                      MlirType resultType) {
+  auto raw = capi::getCEnumValue(op);
+  std::optional<Insertion> at = atEnd<arith::ArithDialect>(loc, block);
+  Value input = unwrapValue(value);
+  Type result = unwrap(resultType);
+  if (!at || !isIntegerOperand(*at, input) || !at->holds(result) ||
+      !result.isSignlessInteger())
+    return {nullptr};
+  unsigned from = input.getType().getIntOrFloatBitWidth();
+  unsigned to = result.getIntOrFloatBitWidth();
+  switch (raw) {
+  case OstrelArithExtUI:
+    if (to <= from)
+      return {nullptr};
+    return created(arith::ExtUIOp::create(at->builder, at->loc, result, input));
+  case OstrelArithExtSI:
+    if (to <= from)
+      return {nullptr};
+    return created(arith::ExtSIOp::create(at->builder, at->loc, result, input));
+  case OstrelArithTruncI:
+    if (to >= from)
+      return {nullptr};
+    return created(
+        arith::TruncIOp::create(at->builder, at->loc, result, input));
+  default:
+    return {nullptr};
+  }
+}
+
+MlirOperation quonRegOpCreate(MlirLocation loc, MlirBlock block, MlirValue d,
+                              MlirValue clock, MlirValue reset, MlirValue init,
+                              MlirStringRef name) {
+  std::optional<Insertion> at = atEnd<quon::QuonDialect>(loc, block);
+  Value input = unwrapValue(d), clk = unwrapValue(clock);
+  Value rst = unwrapValue(reset), initial = unwrapValue(init);
+  if (!at || !isIntegerOperand(*at, input) || !at->holds(clk) ||
+      !isa<quon::ClockType>(clk.getType()) || bool(rst) != bool(initial))
+    return {nullptr};
+  if (rst &&
+      (!isIntegerOperand(*at, rst) || !rst.getType().isSignlessInteger(1) ||
+       !areIntegerOperands(*at, input, initial)))
+    return {nullptr};
+  StringAttr hint =
+      name.length == 0 ? StringAttr() : at->builder.getStringAttr(unwrap(name));
+  return created(quon::RegOp::create(at->builder, at->loc, input.getType(),
+                                     input, clk, rst, initial, hint));
 }

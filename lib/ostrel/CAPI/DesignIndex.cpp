@@ -15,6 +15,16 @@ static DesignIndex *unwrap(OstrelDesignIndex index) {
   return static_cast<DesignIndex *>(index.ptr);
 }
 
+/// `op` when it is an `OpT` of the context of the index's design.
+template <typename OpT>
+static OpT getOwnOp(DesignIndex *index, MlirOperation op) {
+  auto own = dyn_cast_or_null<OpT>(unwrap(op));
+  if (!index || !own ||
+      own.getOperation()->getContext() != index->getDesign().getContext())
+    return OpT();
+  return own;
+}
+
 OstrelDesignIndex ostrelDesignIndexCreate(MlirOperation design) {
   auto designOp = dyn_cast_or_null<DesignOp>(unwrap(design));
   if (!designOp)
@@ -48,8 +58,8 @@ MlirOperation ostrelDesignIndexLookupUnit(OstrelDesignIndex index,
 MlirOperation ostrelDesignIndexGetInstanceTarget(OstrelDesignIndex index,
                                                  MlirOperation instance) {
   DesignIndex *designIndex = unwrap(index);
-  auto instanceOp = dyn_cast_or_null<UnitInstanceOpInterface>(unwrap(instance));
-  if (!designIndex || !instanceOp)
+  auto instanceOp = getOwnOp<UnitInstanceOpInterface>(designIndex, instance);
+  if (!instanceOp)
     return {nullptr};
   return wrap(instanceOp.getReferencedModule(designIndex->getNamespace()));
 }
@@ -57,13 +67,13 @@ MlirOperation ostrelDesignIndexGetInstanceTarget(OstrelDesignIndex index,
 intptr_t ostrelDesignIndexGetNumInstancesOf(OstrelDesignIndex index,
                                             MlirOperation unit) {
   DesignIndex *designIndex = unwrap(index);
-  auto scope = dyn_cast_or_null<ScopeOpInterface>(unwrap(unit));
-  return designIndex && scope ? designIndex->getInstancesOf(scope).size() : 0;
+  auto scope = getOwnOp<ScopeOpInterface>(designIndex, unit);
+  return scope ? designIndex->getInstancesOf(scope).size() : 0;
 }
 
 intptr_t ostrelDesignIndexGetNumPortAccesses(OstrelDesignIndex index,
                                              MlirOperation port) {
   DesignIndex *designIndex = unwrap(index);
-  auto decl = dyn_cast_or_null<PortOpInterface>(unwrap(port));
-  return designIndex && decl ? designIndex->getPortAccesses(decl).size() : 0;
+  auto decl = getOwnOp<PortOpInterface>(designIndex, port);
+  return decl ? designIndex->getPortAccesses(decl).size() : 0;
 }

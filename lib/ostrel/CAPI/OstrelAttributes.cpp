@@ -92,7 +92,10 @@ MlirAttribute ostrelPathStepAttrGet(MlirContext ctx,
                                     MlirType scopeType, MlirStringRef child) {
   std::optional<PathDirection> way =
       symbolizePathDirection(capi::getCEnumValue(direction));
-  if (mlirContextIsNull(ctx) || !way)
+  // An attribute may only hold types uniqued in its own context.
+  Type scope = unwrap(scopeType);
+  if (mlirContextIsNull(ctx) || !way ||
+      (scope && scope.getContext() != unwrap(ctx)))
     return {nullptr};
   MLIRContext *context = capi::withDialect<OstrelDialect>(ctx);
   FlatSymbolRefAttr childRef;
@@ -106,7 +109,7 @@ MlirAttribute ostrelPathStepAttrGet(MlirContext ctx,
   });
   return wrap(PathStepAttr::getChecked(
       [context] { return emitError(UnknownLoc::get(context)); }, context, *way,
-      unwrap(scopeType), childRef));
+      scope, childRef));
 }
 
 OstrelPathDirection ostrelPathStepAttrGetDirection(MlirAttribute attr) {

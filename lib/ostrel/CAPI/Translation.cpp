@@ -11,7 +11,7 @@
 MlirLogicalResult ostrelExportVerilog(MlirModule module,
                                       MlirStringCallback callback,
                                       void *userData) {
-  if (mlirModuleIsNull(module))
+  if (mlirModuleIsNull(module) || !callback)
     return mlirLogicalResultFailure();
   mlir::detail::CallbackOstream stream(callback, userData);
   return wrap(vantric::ostrel::exportVerilog(unwrap(module), stream));
