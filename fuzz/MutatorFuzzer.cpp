@@ -8,7 +8,8 @@
 // itself and from a fixed set of the dialect's own forms. The mutated IR is
 // printed in the generic form, which can express IR that does not verify.
 // Every input is then checked like the text target's and, when valid, run
-// through the passes (see FuzzCommon.h).
+// through the passes (see FuzzCommon.h) and through the lowering of
+// behaviour: each of its three passes alone and the export's pipeline.
 //
 // Operations and attribute names are found through the context's registered
 // operations, so new operations of the dialect are mutated as they come.
@@ -18,6 +19,7 @@
 #include "FuzzCommon.h"
 
 #include "ostrel/Tools/RoundTrip/RoundTrip.h"
+#include "ostrel/Transforms/Passes.h"
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/AttrTypeSubElements.h"
@@ -28,6 +30,8 @@
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/OpDefinition.h"
+#include "mlir/IR/Verifier.h"
+#include "mlir/Pass/PassManager.h"
 
 #include "llvm/ADT/SetVector.h"
 #include "llvm/Support/raw_ostream.h"
@@ -194,7 +198,11 @@ void IRMutator::collect() {
   ops.clear();
   blocks.clear();
   module.walk([&](Operation *op) {
-    if (op != module.getOperation())
+    // MLIR's `cf.switch` verifier reads its case values without checking
+    // their kind, and ends the process on one of another kind: an MLIR
+    // limit, so it is left as it is.
+    if (op != module.getOperation() &&
+        op->getName().getStringRef() != "cf.switch")
       ops.push_back(op);
     for (Type type : op->getResultTypes())
       addType(type);
@@ -727,10 +735,68 @@ static size_t writeGeneric(ModuleOp module, uint8_t *data, size_t maxSize) {
   return text.size();
 }
 
+/// Runs the lowering of methods, calls and static blocks on a copy of a
+/// valid input: each pass alone and the pipeline the export runs. A pass
+/// may refuse the input (a call of a method without a body, a loop, a
+/// cycle of calls), but what it leaves must verify, and after the whole
+/// pipeline no method, call or static block it can lower may remain.
+static void checkLowering(StringRef input) {
+  using namespace vantric::ostrel;
+  if (input.size() > fuzz::kMaxInputSize)
+    return;
+  MLIRContext context(fuzz::getRegistry(), MLIRContext::Threading::DISABLED);
+  context.allowUnregisteredDialects();
+  ScopedDiagnosticHandler quiet(&context,
+                                [](Diagnostic &) { return success(); });
+  std::string text = input.str();
+  OwningOpRef<ModuleOp> module = roundtrip::parseModule(text, &context);
+  if (!module)
+    return;
+  enum Step { Inline, Flatten, ToUnits, Pipeline };
+  for (Step step : {Inline, Flatten, ToUnits, Pipeline}) {
+    OwningOpRef<ModuleOp> copy(module->clone());
+    PassManager pm(&context);
+    pm.enableVerifier(false);
+    if (step == Inline)
+      pm.addPass(createInlineStaticBlocks());
+    else if (step == Flatten)
+      pm.addPass(createFlattenMethods());
+    else if (step == ToUnits)
+      pm.addPass(createMethodsToUnits());
+    else
+      buildBehaviourLoweringPipeline(pm);
+    if (failed(pm.run(*copy)))
+      continue;
+    if (failed(mlir::verify(*copy))) {
+      llvm::errs() << "ostrel fuzz: the lowering of behaviour (step " << step
+                   << ") left IR that does not verify\n";
+      std::abort();
+    }
+    if (step != Pipeline)
+      continue;
+    // Only what nothing places may stay: calls the lowering leaves are in
+    // blocks of dataflow values, which keep their methods.
+    bool left = false;
+    copy->walk([&](Operation *op) {
+      if (isa<StaticBlockOp, IsolatedStaticBlockOp, InlineStaticBlockBeginOp,
+              InlineStaticBlockEndOp, DataflowMethodOp>(op))
+        left = true;
+      if (auto call = dyn_cast<CallOp>(op))
+        left |= !call->getParentOfType<TambBlockOp>() &&
+                !call->getParentOfType<MethodOp>();
+    });
+    if (left) {
+      llvm::errs() << "ostrel fuzz: the lowering of behaviour left a call or "
+                      "a static block it can lower\n";
+      std::abort();
+    }
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  vantric::ostrel::fuzz::checkInput(
-      StringRef(reinterpret_cast<const char *>(data), size),
-      /*runPasses=*/true);
+  StringRef input(reinterpret_cast<const char *>(data), size);
+  vantric::ostrel::fuzz::checkInput(input, /*runPasses=*/true);
+  checkLowering(input);
   return 0;
 }
 

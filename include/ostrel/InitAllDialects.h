@@ -18,8 +18,8 @@ class DialectRegistry;
 namespace vantric::ostrel {
 
 /// Adds to `registry` the dialects of this project (ostrel, brell, quon, tamb
-/// and pavix) and MLIR's `arith`, `func` and `memref`, so that every file
-/// one ostrel tool accepts opens in the others and in a host.
+/// and pavix) and MLIR's `arith`, `cf`, `func`, `memref` and `scf`, so that
+/// every file one ostrel tool accepts opens in the others and in a host.
 void registerOstrelDialects(mlir::DialectRegistry &registry);
 
 } // namespace vantric::ostrel

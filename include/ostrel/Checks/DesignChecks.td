@@ -48,12 +48,14 @@ def Check_CombinationalCycles : DesignCheck<"CombinationalCycles", 9,
     "combinational-cycles", "error",
     "loops of connections that no register breaks, across instances and "
     "paths">;
+def Check_CallCycles : DesignCheck<"CallCycles", 10, "call-cycles", "error",
+    "methods that call themselves, directly or not">;
 
 defvar OstrelDesignChecks = [
   Check_InstantiationCycles, Check_PathSteps, Check_CallSignatures,
   Check_MultipleDrivers, Check_UndrivenOutputs, Check_UnusedUnits,
   Check_UndrivenInputs, Check_OutputsDrivenFromOutside, Check_UndrivenWires,
-  Check_CombinationalCycles
+  Check_CombinationalCycles, Check_CallCycles
 ];
 
 /// The texts made from the list for the pass's option help and reference.

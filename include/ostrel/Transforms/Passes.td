@@ -1,8 +1,9 @@
-//===- Passes.td - Design checks and clean-up passes -------*- tablegen -*-===//
+//===- Passes.td - Design checks, clean-up and lowering ----*- tablegen -*-===//
 //
 // Passes that a user runs on purpose over verified IR: the checks a
 // hardware linter offers, which the verifier leaves alone, the removal of
-// unused units, and the hierarchy view.
+// unused units, the hierarchy view, and the lowering of behaviour (static
+// blocks, control flow in methods, methods and calls) into structure.
 //
 //===----------------------------------------------------------------------===//
 
@@ -49,7 +50,11 @@ def CheckDesign : Pass<"ostrel-check", "::mlir::ModuleOp"> {
     - combinational cycles across instances and paths that no register
       breaks, once per strongly connected set in the unit where the cycle
       closes (`combinational cycle: @a.o -> @w -> @a.o`), with a note at each
-      write on it.
+      write on it;
+    - cycles of calls between methods, once per cycle, on the first call of
+      the cycle in text order (`call cycle: @a -> @b -> @a`): a call in a
+      method, in a static block or branch of it included, is a call by that
+      method; one in a unit's body or a dataflow method closes no cycle.
 
     Each kind of finding is a named check, and `checks` runs only the named
     ones (all of them by default). Every finding of a check has the check's
@@ -170,6 +175,136 @@ def PrintHierarchy : Pass<"ostrel-print-hierarchy", "::mlir::ModuleOp"> {
            "List each unit's ports in its node (off draws units only)">,
     Option<"rankdir", "rankdir", "std::string", /*default=*/"\"TB\"",
            "Direction of the layout: TB (top to bottom) or LR (left to right)">,
+  ];
+}
+
+//===----------------------------------------------------------------------===//
+// Behaviour to structure
+//===----------------------------------------------------------------------===//
+
+def InlineStaticBlocks
+    : Pass<"ostrel-inline-sblocks", "::mlir::ModuleOp"> {
+  let summary = "Replace static blocks by their bodies";
+  let description = [{
+    A static block is its body evaluated on its inputs, whatever its
+    `maxThreads`: every `ostrel.sblock` and `ostrel.sblock.isolated` of the
+    module's designs, at any depth, is replaced by the operations of its
+    body, placed where the block stood, with each block argument replaced by
+    its input and each result by the value `ostrel.sblock.return` gives it.
+    The inline markers `ostrel.sblock.inline.begin` and
+    `ostrel.sblock.inline.end` change nothing and are erased.
+    `ostrel.sblock.tamb`, whose values are dataflow values, stays as it is.
+    A second run changes nothing.
+
+    ```mlir
+    // Before:
+    %r = ostrel.sblock(%a : i8 = %x) -> i8 attributes {maxThreads = 2 : i64} {
+      %s = arith.addi %a, %y : i8
+      ostrel.sblock.return %s : i8
+    }
+    // After:
+    %r = arith.addi %x, %y : i8
+    ```
+  }];
+}
+
+def FlattenMethods : Pass<"ostrel-flatten-methods", "::mlir::ModuleOp"> {
+  let summary = "Turn the control flow of methods into multiplexers";
+  let description = [{
+    A method's control flow selects values; it does not sequence anything.
+    Each `ostrel.method` of the module's designs whose blocks, joined by
+    `cf.br`, `cf.cond_br` and `cf.switch`, form an acyclic graph is left
+    with one block: every block's operations are moved into the entry
+    block, children after all their predecessors, each block argument
+    becomes an `arith.select` chain over the edges into its block, picked
+    by the conditions under which control takes each edge, and the method
+    returns the values of the return it reaches, selected the same way.
+    Every `scf.if` in the designs (outside dataflow methods) becomes its two
+    branches' operations, placed before it, and an `arith.select` per
+    result. Blocks that control never reaches are dropped. Operations in a
+    branch, calls included, are then evaluated whatever the branch, which
+    changes no result of a method: nothing in it has state.
+
+    A method with a loop in its control flow has no hardware form: when a
+    call in a unit's body, or in a method reached that way, names it, it is
+    an error at the method (`method @m has a loop in its control flow,
+    which has no hardware form`), and so is a block ending in another
+    terminator; a method no such call names is left as it is. A second run
+    changes nothing.
+
+    ```mlir
+    // Before:
+    ostrel.method @max(%a: i8, %b: i8) -> i8 {
+      %lt = arith.cmpi ult, %a, %b : i8
+      cf.cond_br %lt, ^take(%b : i8), ^take(%a : i8)
+    ^take(%v: i8):
+      ostrel.return %v : i8
+    }
+    // After:
+    ostrel.method @max(%a: i8, %b: i8) -> i8 {
+      %lt = arith.cmpi ult, %a, %b : i8
+      %v = arith.select %lt, %b, %a : i8
+      ostrel.return %v : i8
+    }
+    ```
+  }];
+}
+
+def MethodsToUnits : Pass<"ostrel-methods-to-units", "::mlir::ModuleOp"> {
+  let summary = "Turn called methods into containers and calls into instances";
+  let description = [{
+    A method is a combinational function of its arguments, and a call a
+    placement of it. A call standing directly in a class or container body
+    is reached, and so is one standing directly in the body of a method
+    that a reached call names; the methods reached calls name are reached.
+
+    - Each reached method `@m` of a class `@C` becomes a container in its
+      place, of inner name `@C.m` and display name `<class>_<m>`, where
+      `<class>` is the class's display name when it has one and its inner
+      name otherwise: an input port per argument, named by `argNames`
+      (`arg<i>` for an unnamed one), then an output port per result,
+      `result` for the only one and `result<i>` for several. Its body is the
+      method's: each argument is a read of its port, and the returned values
+      are written to the outputs. A method with several blocks is first
+      flattened as `ostrel-flatten-methods` does.
+    - Each reached call becomes an `ostrel.container.instance` of that
+      container, named after the method, a write of each operand to its
+      input port and a read of each output port, which takes the place of
+      the result.
+
+    Calls elsewhere (in a static block, an `scf.if`, a dataflow method or a
+    method no reached call names) are left as they are, and so are the
+    methods they name. With `erase-uncalled`, every method that no call left
+    in the module names, and every dataflow method, is erased as well, so a
+    module lowered by `ostrel-inline-sblocks`, `ostrel-flatten-methods` and
+    this pass holds no method, call or static block.
+
+    Errors leave the module as it was: a reached call of a method without a
+    body (`call of @m, which has no body`), a call that does not match its
+    method and a cycle of calls (reported as `ostrel-check`'s
+    `call-signatures` and `call-cycles` do), and a loop in a reached
+    method's control flow.
+
+    ```mlir
+    // Before, in a class @Alu:
+    ostrel.method @inc(%x: i8) -> i8 { ... }
+    %r = ostrel.call <@d::@inc>(%v) : (i8) -> i8
+    // After:
+    ostrel.container "Alu_inc" sym @Alu.inc {
+      %x = ostrel.port.input "x" sym @inc.x : i8
+      %result = ostrel.port.output "result" sym @inc.result : i8
+      ...
+    }
+    %inc = ostrel.container.instance @inc, <@d::@Alu.inc>
+    %inc.x = ostrel.get_port %inc, @inc.x : !ostrel.scoperef<@d::@Alu.inc> -> !ostrel.portref<in i8>
+    ostrel.port.write %inc.x, %v : !ostrel.portref<in i8>
+    %inc.result = ostrel.get_port %inc, @inc.result : !ostrel.scoperef<@d::@Alu.inc> -> !ostrel.portref<out i8>
+    %r = ostrel.port.read %inc.result : !ostrel.portref<out i8>
+    ```
+  }];
+  let options = [
+    Option<"eraseUncalled", "erase-uncalled", "bool", /*default=*/"false",
+           "Erase the methods no call left names, and the dataflow methods">,
   ];
 }
 

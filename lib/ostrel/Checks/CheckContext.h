@@ -112,6 +112,7 @@ void checkUndrivenInputs(CheckContext &context);
 void checkOutputsDrivenFromOutside(CheckContext &context);
 void checkUndrivenWires(CheckContext &context);
 void checkCombinationalCycles(CheckContext &context);
+void checkCallCycles(CheckContext &context);
 
 } // namespace vantric::ostrel::checks
 

@@ -44,6 +44,7 @@ static const CheckEntry kChecks[] = {
     {CheckKind::OutputsDrivenFromOutside, checkOutputsDrivenFromOutside},
     {CheckKind::UndrivenWires, checkUndrivenWires},
     {CheckKind::CombinationalCycles, checkCombinationalCycles},
+    {CheckKind::CallCycles, checkCallCycles},
 };
 static_assert(std::size(kChecks) ==
                   vantric::ostrel::getMaxEnumValForCheckKind() + 1,

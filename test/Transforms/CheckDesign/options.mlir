@@ -47,6 +47,7 @@
 // STATS-NEXT: ostrel-check: outputs-driven-from-outside: 0 units, 0 instances, 0 ports looked at; 0 findings
 // STATS-NEXT: ostrel-check: undriven-wires: 0 units, 0 instances, 0 ports looked at; 0 findings
 // STATS-NEXT: ostrel-check: combinational-cycles: 4 units, 0 instances, 0 ports looked at; 0 findings
+// STATS-NEXT: ostrel-check: call-cycles: 0 units, 0 instances, 0 ports looked at; 0 findings
 // STATS-NOT:  {{.}}
 
 // ALL-COUNT-4: {{error|warning}}:

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Exports each generated design and holds it against the generator's model.
 
-    check_random_designs.py --translate CMD --iverilog CMD --vvp CMD
-        --lint CMD --yosys CMD --work DIR SEED...
+    check_random_designs.py --opt CMD --translate CMD --iverilog CMD
+        --vvp CMD --lint CMD --yosys CMD --work DIR SEED...
 
-For every seed: generate the design, export it, simulate the export with
-its testbench and compare what it prints with the model's values, lint it
-and synthesise it. Prints one line per seed and exits non-zero on the first
+For every seed: generate the design, lower its methods, calls and static
+blocks with the three passes (`--opt`), check the result, export it,
+simulate the export with its testbench and compare what it prints with the
+model's values, lint it and synthesise it. Prints one line per seed and exits non-zero on the first
 disagreement, with the commands' output.
 """
 
@@ -30,7 +31,8 @@ def run(cmd, **kwargs):
 
 def main():
     parser = argparse.ArgumentParser()
-    for tool in ("translate", "iverilog", "vvp", "lint", "yosys", "work"):
+    for tool in ("opt", "translate", "iverilog", "vvp", "lint", "yosys",
+                 "work"):
         parser.add_argument("--" + tool, required=True)
     parser.add_argument("seeds", nargs="+", type=int)
     args = parser.parse_args()
@@ -39,9 +41,22 @@ def main():
         run([sys.executable, os.path.join(HERE, "gen_random_design.py"),
              str(seed), work])
         verilog = os.path.join(work, "design.v")
+        lowered = os.path.join(work, "lowered.mlir")
+        run(shlex.split(args.opt) +
+            [os.path.join(work, "design.mlir"), "--ostrel-inline-sblocks",
+             "--ostrel-flatten-methods",
+             "--ostrel-methods-to-units=erase-uncalled", "-o", lowered])
+        run(shlex.split(args.opt) + [lowered, "--ostrel-check", "-o",
+                                     os.devnull])
+        with open(lowered) as f:
+            left = [word for word in ("ostrel.method", "ostrel.call",
+                                      "ostrel.sblock")
+                    if word in f.read()]
+        if left:
+            print("seed %d: %s left after lowering" % (seed, ", ".join(left)))
+            sys.exit(1)
         run(shlex.split(args.translate) +
-            ["--export-verilog", os.path.join(work, "design.mlir"),
-             "-o", verilog])
+            ["--export-verilog", lowered, "-o", verilog])
         sim = os.path.join(work, "design.vvp")
         run(shlex.split(args.iverilog) +
             ["-o", sim, verilog, os.path.join(work, "tb.v")])

@@ -8,7 +8,11 @@ combinational `arith` operations at random widths, registers with and
 without reset, wires, instances placed up to three levels deep and accessed
 directly or through one-step paths, outputs of instances further down read
 through child paths of several steps, inputs of the units further up read
-through parent paths, and names that need legalising),
+through parent paths, names that need legalising, and methods: each a
+combinational function of several blocks joined by `cf.cond_br` or
+`cf.switch`, with `scf.if`, static blocks of both kinds and calls of other
+methods nested up to four deep, called from unit bodies, from static blocks
+there and from methods),
 OUTDIR/tb.v (a testbench that drives the top-level container with random
 inputs, resets it on the first edge and prints its outputs every cycle),
 and OUTDIR/expected.txt (what the testbench must print, computed by the
@@ -51,6 +55,363 @@ def tdiv(a, b):
     q = abs(a) // abs(b)
     return q if (a < 0) == (b < 0) else -q
 
+# Methods compute with the operations every value is defined for, so that
+# all of a method's branches can be evaluated whatever the branch taken.
+METHOD_WIDTHS = [1, 2, 3, 5, 8, 13, 16, 33, 64, 70]
+METHOD_BINARY = ["addi", "subi", "andi", "ori", "xori", "muli"]
+# Nested calls: a method of level k calls methods of lower levels only, so
+# a call from a unit reaches at most this many methods deep.
+MAX_CALL_DEPTH = 4
+
+
+def apply_binary(op, a, b, w):
+    return {"addi": a + b, "subi": a - b, "andi": a & b, "ori": a | b,
+            "xori": a ^ b, "muli": a * b}[op] & mask(w)
+
+
+def apply_cmpi(pred, x, y, w):
+    sx, sy = signed(x, w), signed(y, w)
+    return int({"eq": x == y, "ne": x != y, "slt": sx < sy, "sle": sx <= sy,
+                "sgt": sx > sy, "sge": sx >= sy, "ult": x < y, "ule": x <= y,
+                "ugt": x > y, "uge": x >= y}[pred])
+
+
+class Method:
+    """A method: its arguments and results, its values (width, kind, args,
+    block), and its shape: `straight` (one block), `cond` (a `cf.cond_br`
+    on `selector`, then branches 0 and 1) or `switch` (a `cf.switch` on
+    `selector` over `cases`, one branch per case and the default last).
+    Each branch ends in a return or a branch to a join block, with the
+    values of the results."""
+
+    def __init__(self, index, level, owner):
+        self.index = index
+        self.name = "m%d" % index
+        self.level = level
+        self.owner = owner
+        self.args = []
+        self.results = []
+        self.values = []
+        self.shape = "straight"
+        self.selector = None
+        self.cases = []
+        self.branches = []  # (joins, result value indices)
+
+    def evaluate(self, args):
+        vals = [None] * len(self.values)
+
+        def run(block):
+            for i, (w, kind, a, b) in enumerate(self.values):
+                if b == block:
+                    vals[i] = eval_method_value(self, vals, args, w, kind, a)
+        run(0)
+        if self.shape == "cond":
+            branch = 0 if vals[self.selector] else 1
+        elif self.shape == "switch":
+            flag = vals[self.selector]
+            branch = (self.cases.index(flag) if flag in self.cases
+                      else len(self.cases))
+        else:
+            branch = 0
+        run(branch + 1)
+        return [vals[i] for i in self.branches[branch][1]]
+
+
+def eval_method_value(method, vals, args, w, kind, a):
+    m = mask(w)
+    if kind == "arg":
+        return args[a[0]]
+    if kind == "constant":
+        return a[0] & m
+    if kind in METHOD_BINARY:
+        return apply_binary(kind, vals[a[0]], vals[a[1]], w)
+    if kind == "cmpi":
+        return apply_cmpi(a[0], vals[a[1]], vals[a[2]],
+                          method.values[a[1]][0])
+    if kind == "select":
+        return vals[a[1]] if vals[a[0]] else vals[a[2]]
+    if kind == "trunci":
+        return vals[a[0]] & m
+    if kind == "extui":
+        return vals[a[0]]
+    if kind == "extsi":
+        return signed(vals[a[0]], method.values[a[0]][0]) & m
+    if kind == "if":
+        c, (op1, x1, y1), (op2, x2, y2) = a
+        if vals[c]:
+            return apply_binary(op1, vals[x1], vals[y1], w)
+        return apply_binary(op2, vals[x2], vals[y2], w)
+    if kind == "sblock":
+        op, x, y, _ = a
+        return apply_binary(op, vals[x], vals[y], w)
+    if kind == "call":
+        callee, operands, _ = a
+        return callee.evaluate([vals[x] for x in operands])
+    if kind == "callres":
+        return vals[a[0]][a[1]]
+    raise ValueError(kind)
+
+
+def gen_method_values(rng, method, block, count, callees):
+    """Adds `count` values to `block` of `method`: block 0 is the entry
+    block, whose values every branch sees."""
+    values = method.values
+
+    def add(width, kind, args):
+        values.append((width, kind, args, block))
+        return len(values) - 1
+
+    def visible(i):
+        return values[i][3] in (0, block) and values[i][0] > 0
+
+    def pick(width=None):
+        choices = [i for i in range(len(values))
+                   if visible(i) and (width is None or values[i][0] == width)]
+        return rng.choice(choices)
+
+    def fit(i, width):
+        w = values[i][0]
+        if w == width:
+            return i
+        if w > width:
+            return add(width, "trunci", [i])
+        return add(width, rng.choice(["extui", "extsi"]), [i])
+
+    def operands(width):
+        return fit(pick(), width), fit(pick(), width)
+
+    def binary(width):
+        return rng.choice(METHOD_BINARY if width <= 16 else
+                          [op for op in METHOD_BINARY if op != "muli"])
+
+    for _ in range(count):
+        kind = rng.random()
+        w = rng.choice(METHOD_WIDTHS)
+        if kind < 0.1:
+            add(w, "constant", [rng.getrandbits(w)])
+        elif kind < 0.4:
+            add(w, binary(w), list(operands(w)))
+        elif kind < 0.5:
+            a = pick()
+            b = fit(pick(), values[a][0])
+            if b == a:
+                # A value compared with itself is constant, which lint
+                # reports.
+                b = add(values[a][0], "constant",
+                        [rng.getrandbits(values[a][0])])
+            add(1, "cmpi", [rng.choice(PREDICATES), a, b])
+        elif kind < 0.6:
+            c = fit(pick(), 1)
+            a, b = operands(w)
+            add(w, "select", [c, a, b])
+        elif kind < 0.7:
+            c = fit(pick(), 1)
+            add(w, "if", [c, (binary(w),) + operands(w),
+                          (binary(w),) + operands(w)])
+        elif kind < 0.8:
+            add(w, "sblock", [binary(w)] + list(operands(w)) +
+                [rng.random() < 0.5])
+        elif callees:
+            callee = rng.choice(callees)
+            call = add(0, "call", [callee, [fit(pick(), aw)
+                                            for aw in callee.args], block])
+            for k, rw in enumerate(callee.results):
+                add(rw, "callres", [call, k])
+
+
+def gen_methods(rng):
+    """A library of methods, each calling only methods before it, nested at
+    most MAX_CALL_DEPTH deep; their classes are chosen once the units
+    exist."""
+    methods = []
+    for index in range(rng.randint(3, 7)):
+        callees = [m for m in methods if m.level < MAX_CALL_DEPTH]
+        if callees and rng.random() < 0.3:
+            # A method of the deepest level there is, so chains grow.
+            deepest = max(m.level for m in callees)
+            callees = [m for m in callees if m.level == deepest]
+        method = Method(index, 1, None)
+        method.args = [rng.choice(METHOD_WIDTHS)
+                       for _ in range(rng.randint(1, 3))]
+        method.results = [rng.choice(METHOD_WIDTHS)
+                          for _ in range(rng.randint(1, 2))]
+        for j, w in enumerate(method.args):
+            method.values.append((w, "arg", [j], 0))
+        gen_method_values(rng, method, 0, rng.randint(1, 5), callees)
+        shape = rng.random()
+        if shape < 0.35:
+            method.shape = "cond"
+            flags = [i for i, v in enumerate(method.values) if v[0] == 1]
+            if not flags:
+                sized = [i for i, v in enumerate(method.values) if v[0] > 0]
+                a = rng.choice(sized)
+                w = method.values[a][0]
+                others = [i for i in sized
+                          if method.values[i][0] == w and i != a]
+                if others:
+                    b = rng.choice(others)
+                else:
+                    method.values.append((w, "constant", [rng.getrandbits(w)],
+                                          0))
+                    b = len(method.values) - 1
+                method.values.append((1, "cmpi", [rng.choice(PREDICATES), a,
+                                                  b], 0))
+                flags = [len(method.values) - 1]
+            method.selector = rng.choice(flags)
+            branches = 2
+        elif shape < 0.7:
+            method.shape = "switch"
+            a = rng.choice([i for i, v in enumerate(method.values)
+                            if v[0] > 0])
+            w = method.values[a][0]
+            flag_width = min(w, 2)
+            if w != flag_width:
+                method.values.append((flag_width, "trunci", [a], 0))
+                a = len(method.values) - 1
+            method.selector = a
+            method.cases = rng.sample(range(1 << flag_width),
+                                      rng.randint(1, 1 << flag_width))
+            branches = len(method.cases) + 1
+        else:
+            branches = 1
+        for b in range(branches):
+            gen_method_values(rng, method, b + 1, rng.randint(0, 3), callees)
+            results = []
+            for rw in method.results:
+                choices = [i for i, v in enumerate(method.values)
+                           if v[3] in (0, b + 1) and v[0] > 0]
+                i = rng.choice(choices)
+                if method.values[i][0] != rw:
+                    kind = ("trunci" if method.values[i][0] > rw else
+                            rng.choice(["extui", "extsi"]))
+                    method.values.append((rw, kind, [i], b + 1))
+                    i = len(method.values) - 1
+                results.append(i)
+            joins = branches > 1 and rng.random() < 0.5
+            method.branches.append((joins, results))
+        method.level = 1 + max([v[2][0].level for v in method.values
+                                if v[1] == "call"] + [0])
+        methods.append(method)
+    return methods
+
+
+def emit_method(method, design):
+    """The text of a method, indented for a class body."""
+    out = []
+    p = "%" + method.name + "_"
+    v = lambda i: method_value_name(method, i)
+    args = ", ".join("%sa%d: %s" % (p, j, ty(w))
+                     for j, w in enumerate(method.args))
+    results = ", ".join(ty(w) for w in method.results)
+    out.append("    ostrel.method @%s(%s) -> (%s) {" % (method.name, args,
+                                                       results))
+
+    def emit_block(block):
+        for i, (w, kind, a, b) in enumerate(method.values):
+            if b != block or kind in ("arg", "callres"):
+                continue
+            t = ty(w)
+            if kind == "constant":
+                line = "arith.constant %d : %s" % (signed(a[0], w), t)
+            elif kind in METHOD_BINARY:
+                line = "arith.%s %s, %s : %s" % (kind, v(a[0]), v(a[1]), t)
+            elif kind == "cmpi":
+                line = "arith.cmpi %s, %s, %s : %s" % (
+                    a[0], v(a[1]), v(a[2]), ty(method.values[a[1]][0]))
+            elif kind == "select":
+                line = "arith.select %s, %s, %s : %s" % (v(a[0]), v(a[1]),
+                                                         v(a[2]), t)
+            elif kind in ("trunci", "extui", "extsi"):
+                line = "arith.%s %s : %s to %s" % (
+                    kind, v(a[0]), ty(method.values[a[0]][0]), t)
+            elif kind == "if":
+                c, (op1, x1, y1), (op2, x2, y2) = a
+                out.append("      %s = scf.if %s -> %s {" % (v(i), v(c), t))
+                out.append("        %st%d = arith.%s %s, %s : %s" % (
+                    p, i, op1, v(x1), v(y1), t))
+                out.append("        scf.yield %st%d : %s" % (p, i, t))
+                out.append("      } else {")
+                out.append("        %se%d = arith.%s %s, %s : %s" % (
+                    p, i, op2, v(x2), v(y2), t))
+                out.append("        scf.yield %se%d : %s" % (p, i, t))
+                out.append("      }")
+                continue
+            elif kind == "sblock":
+                op, x, y, isolated = a
+                keyword = "ostrel.sblock.isolated" if isolated else \
+                    "ostrel.sblock"
+                out.append("      ostrel.sblock.inline.begin")
+                out.append("      %s = %s(%sx%d : %s = %s, %sy%d : %s = %s) "
+                           "-> %s {" % (v(i), keyword, p, i, t, v(x), p, i,
+                                        t, v(y), t))
+                out.append("        %ss%d = arith.%s %sx%d, %sy%d : %s" % (
+                    p, i, op, p, i, p, i, t))
+                out.append("        ostrel.sblock.return %ss%d : %s" % (
+                    p, i, t))
+                out.append("      }")
+                out.append("      ostrel.sblock.inline.end")
+                continue
+            elif kind == "call":
+                callee, operands, _ = a
+                line = "ostrel.call <@%s::@%s>(%s) : (%s) -> (%s)" % (
+                    design, callee.name, ", ".join(v(x) for x in operands),
+                    ", ".join(ty(aw) for aw in callee.args),
+                    ", ".join(ty(rw) for rw in callee.results))
+                n = len(callee.results)
+                out.append("      %sv%d%s = %s" % (
+                    p, i, ":%d" % n if n > 1 else "", line))
+                continue
+            out.append("      %s = %s" % (v(i), line))
+
+    def end_branch(joins, values):
+        vals = ", ".join(v(x) for x in values)
+        if joins:
+            out.append("      cf.br ^join(%s : %s)" % (vals, results))
+        else:
+            out.append("      ostrel.return %s : %s" % (vals, results))
+
+    emit_block(0)
+    if method.shape == "straight":
+        # The one branch's values follow in the entry block.
+        emit_block(1)
+        end_branch(False, method.branches[0][1])
+    else:
+        if method.shape == "cond":
+            out.append("      cf.cond_br %s, ^b0, ^b1" % v(method.selector))
+        else:
+            cases = ",\n".join("        %d: ^b%d" % (c, n)
+                               for n, c in enumerate(method.cases))
+            out.append("      cf.switch %s : %s, [\n        default: ^b%d,\n"
+                       "%s\n      ]" % (v(method.selector),
+                                        ty(method.values[method.selector][0]),
+                                        len(method.cases), cases))
+        for n, (joins, values) in enumerate(method.branches):
+            out.append("    ^b%d:" % n)
+            emit_block(n + 1)
+            end_branch(joins, values)
+        if any(joins for joins, _ in method.branches):
+            params = ", ".join("%sj%d: %s" % (p, k, ty(w))
+                               for k, w in enumerate(method.results))
+            out.append("    ^join(%s):" % params)
+            out.append("      ostrel.return %s : %s" % (
+                ", ".join("%sj%d" % (p, k)
+                          for k in range(len(method.results))), results))
+    out.append("    }")
+    return out
+
+
+def method_value_name(method, i):
+    p = "%" + method.name + "_"
+    w, kind, a, _ = method.values[i]
+    if kind == "arg":
+        return "%sa%d" % (p, a[0])
+    if kind == "callres":
+        call = a[0]
+        n = len(method.values[call][2][0].results)
+        return "%sv%d%s" % (p, call, "#%d" % a[1] if n > 1 else "")
+    return "%sv%d" % (p, i)
+
+
 
 class Unit:
     """A unit: its ports, and its values in the order the model computes
@@ -70,7 +431,7 @@ class Unit:
         self.out_taint = []
 
 
-def gen_unit(rng, index, children_pool, is_top):
+def gen_unit(rng, index, children_pool, is_top, methods):
     unit = Unit(index, "top" if is_top else rng.choice(ODD_NAMES),
                 is_class=not is_top and rng.random() < 0.5, is_top=is_top)
     values = unit.values
@@ -81,7 +442,7 @@ def gen_unit(rng, index, children_pool, is_top):
 
     def pick(width=None, clean=False):
         choices = [i for i, v in enumerate(values)
-                   if (width is None or v[0] == width) and
+                   if v[0] > 0 and (width is None or v[0] == width) and
                    not (clean and v[3])]
         if not choices:
             return None
@@ -132,6 +493,17 @@ def gen_unit(rng, index, children_pool, is_top):
                     o = rng.randrange(len(node.outputs))
                     add(node.outputs[o][0], "desc", [chain, o],
                         node.out_taint[o])
+        if methods and rng.random() < 0.2:
+            # A call of a method, directly in the body or in a static block
+            # there.
+            method = rng.choice(methods)
+            operands = [fit(pick(), w) for w in method.args]
+            tainted = any(values[x][3] for x in operands)
+            call = add(0, "call", [method, operands, rng.random() < 0.4],
+                       tainted)
+            for k, w in enumerate(method.results):
+                add(w, "callres", [call, k], tainted)
+            continue
         kind = rng.random()
         if kind < 0.12:
             w = rng.choice(WIDTHS)
@@ -193,9 +565,11 @@ def gen_unit(rng, index, children_pool, is_top):
     # operation shows; a unit has at least one output.
     used = set()
     for w, kind, args, _ in values:
-        if kind in ("child", "desc", "input", "constant", "rst"):
+        if kind in ("child", "desc", "input", "constant", "rst", "callres"):
             continue
-        if kind == "cmpi":
+        if kind == "call":
+            used.update(args[1])
+        elif kind == "cmpi":
             used.update(args[1:])
         elif kind == "wire":
             used.add(args[0])
@@ -206,7 +580,8 @@ def gen_unit(rng, index, children_pool, is_top):
     for child, _, inputs in unit.children:
         used.update(inputs)
     sinks = [i for i, v in enumerate(values)
-             if i not in used and v[1] not in ("input", "rst", "constant")]
+             if i not in used and v[1] not in ("input", "rst", "constant",
+                                                "call")]
     for i in (sinks or [pick()])[:12]:
         unit.outputs.append((values[i][0], i))
         unit.out_taint.append(values[i][3])
@@ -271,9 +646,19 @@ class Model:
         self.vals = vals
         for i, (w, kind, args, _) in enumerate(unit.values):
             m = mask(w)
-            operands = {"input": [], "rst": [], "constant": [], "reg": [],
-                        "child": [], "desc": [], "up": [], "wire": args[:1], "cmpi": args[1:]}.get(
-                            kind, args)
+            if kind in ("input", "rst", "constant", "reg", "child", "desc",
+                        "up"):
+                operands = []
+            elif kind == "wire":
+                operands = args[:1]
+            elif kind == "cmpi":
+                operands = args[1:]
+            elif kind == "call":
+                operands = args[1]
+            elif kind == "callres":
+                operands = args[:1]
+            else:
+                operands = args
             if any(vals[x] is None for x in operands):
                 # An operation of an undefined operand is taken as undefined,
                 # although Verilog may still compute a value for some.
@@ -306,6 +691,10 @@ class Model:
             elif kind == "up":
                 chain, j = args
                 v = above[len(chain) - 1][j]
+            elif kind == "call":
+                v = args[0].evaluate([vals[x] for x in args[1]])
+            elif kind == "callres":
+                v = vals[args[0]][args[1]]
             elif kind == "trunci":
                 v = vals[args[0]] & m
             elif kind == "extui":
@@ -352,7 +741,7 @@ def ty(w):
     return "i%d" % w
 
 
-def emit_unit(unit, design):
+def emit_unit(unit, design, methods):
     out = []
     keyword = "ostrel.class" if unit.is_class else "ostrel.container"
     hint = ' "%s"' % unit.name if unit.name else ""
@@ -377,7 +766,12 @@ def emit_unit(unit, design):
                         ty(w)))
     out.append("    %%clk = ostrel.port.read %%%s_clk : "
                "!ostrel.portref<in !quon.clock>" % s)
-    v = lambda i: "%%v%d" % i
+    def v(i):
+        w, kind, args, _ = unit.values[i]
+        if kind == "callres":
+            n = len(unit.values[args[0]][2][0].results)
+            return "%%v%d%s" % (args[0], "#%d" % args[1] if n > 1 else "")
+        return "%%v%d" % i
     for n, (child, sym, inputs) in enumerate(unit.children):
         kind = "instance" if child.is_class else "container.instance"
         ref = "!ostrel.scoperef<@%s::@%s>" % (design, child.sym)
@@ -405,6 +799,36 @@ def emit_unit(unit, design):
                            sym, o, scope, child.sym, o, ref, ty(w)))
     for i, (w, kind, args, _) in enumerate(unit.values):
         t = ty(w)
+        if kind == "callres":
+            continue
+        if kind == "call":
+            method, operands, in_block = args
+            n = len(method.results)
+            results = ", ".join(ty(rw) for rw in method.results)
+            types = ", ".join(ty(aw) for aw in method.args)
+            count = ":%d" % n if n > 1 else ""
+            if not in_block:
+                out.append("    %%v%d%s = ostrel.call <@%s::@%s>(%s) : (%s) "
+                           "-> (%s)" % (i, count, design, method.name,
+                                        ", ".join(v(x) for x in operands),
+                                        types, results))
+                continue
+            inputs = ", ".join("%%v%d_p%d : %s = %s" % (i, k, ty(aw), v(x))
+                               for k, (aw, x) in enumerate(
+                                   zip(method.args, operands)))
+            out.append("    %%v%d%s = ostrel.sblock(%s) -> (%s) {" % (
+                i, count, inputs, results))
+            out.append("      %%v%d_c%s = ostrel.call <@%s::@%s>(%s) : (%s) "
+                       "-> (%s)" % (i, count, design, method.name,
+                                    ", ".join("%%v%d_p%d" % (i, k)
+                                              for k in range(len(operands))),
+                                    types, results))
+            returned = ", ".join("%%v%d_c%s" % (i, "#%d" % k if n > 1 else "")
+                                 for k in range(n))
+            out.append("      ostrel.sblock.return %s : %s" % (returned,
+                                                              results))
+            out.append("    }")
+            continue
         if kind == "input":
             line = "ostrel.port.read %%%s_in%d : !ostrel.portref<in %s>" % (
                 s, args[0], t)
@@ -487,6 +911,9 @@ def emit_unit(unit, design):
     for j, (w, i) in enumerate(unit.outputs):
         out.append("    ostrel.port.write %%%s_out%d, %s : "
                    "!ostrel.portref<out %s>" % (s, j, v(i), ty(w)))
+    for method in methods:
+        if method.owner is unit:
+            out += emit_method(method, design)
     out.append("  }")
     return out
 
@@ -501,15 +928,26 @@ def main():
     rng = random.Random(seed)
     # Mostly three levels, so that paths of several steps have room.
     depth = rng.choice([1, 2, 3, 3, 3])
+    methods = gen_methods(rng)
     levels = []
     index = 0
     for level in range(depth):
         pool = levels[-1] if levels else []
         units = []
         for _ in range(1 if level == depth - 1 else rng.randint(1, 2)):
-            units.append(gen_unit(rng, index, pool, level == depth - 1))
+            units.append(gen_unit(rng, index, pool, level == depth - 1,
+                                  methods))
             index += 1
         levels.append(units)
+    # Each method goes into one of the design's classes, or into a class of
+    # its own that nothing places when there is none.
+    classes = [u for units in levels for u in units if u.is_class]
+    library = None
+    if not classes:
+        library = Unit(index, "lib", is_class=True, is_top=False)
+        classes = [library]
+    for method in methods:
+        method.owner = rng.choice(classes)
     add_parent_reads(rng, [u for units in levels for u in units])
     top = levels[-1][0]
     design = "rd%d" % seed
@@ -517,7 +955,12 @@ def main():
              "ostrel.design @%s {" % design]
     for units in levels:
         for unit in units:
-            lines += emit_unit(unit, design)
+            lines += emit_unit(unit, design, methods)
+    if library:
+        lines.append('  ostrel.class "lib" sym @%s {' % library.sym)
+        for method in methods:
+            lines += emit_method(method, design)
+        lines.append("  }")
     lines.append("}")
     os.makedirs(outdir, exist_ok=True)
     with open(os.path.join(outdir, "design.mlir"), "w") as f:
