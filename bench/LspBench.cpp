@@ -97,9 +97,9 @@ namePositions(StringRef text, std::vector<StringRef> &spellings) {
     else if (c == '@') {
       positions.emplace_back(line, column + 1);
       size_t end = i + 1;
-      while (end != e && (llvm::isAlnum(text[end]) || text[end] == '_' ||
-                          text[end] == '$' || text[end] == '.' ||
-                          text[end] == '"'))
+      while (end != e &&
+             (llvm::isAlnum(text[end]) || text[end] == '_' ||
+              text[end] == '$' || text[end] == '.' || text[end] == '"'))
         ++end;
       spellings.push_back(text.slice(i + 1, end));
     }
@@ -171,8 +171,8 @@ int main(int argc, char **argv) {
   }
 
   // Each query at every name (references at the first few of each
-  // spelling, completion at names spread over the file); per query, the median run's mean and the slowest
-  // single answer.
+  // spelling, completion at names spread over the file); per query, the median
+  // run's mean and the slowest single answer.
   std::vector<StringRef> spellings;
   std::vector<lsp::Position> positions = namePositions(text, spellings);
   std::vector<lsp::Position> sampled, spread;

@@ -28,9 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   llvm::StringRef input(reinterpret_cast<const char *>(data), size);
   MLIRContext context(vantric::ostrel::fuzz::getRegistry(),
                       MLIRContext::Threading::DISABLED);
-  ScopedDiagnosticHandler quiet(&context, [](Diagnostic &) {
-    return success();
-  });
+  ScopedDiagnosticHandler quiet(&context,
+                                [](Diagnostic &) { return success(); });
   // The lexer reads the byte past the end, which must be a NUL: copy the
   // input into a string, which has one.
   std::string text = input.str();
@@ -40,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   std::string first;
   llvm::raw_string_ostream firstStream(first);
-  bool exported = succeeded(vantric::ostrel::exportVerilog(*module, firstStream));
+  bool exported =
+      succeeded(vantric::ostrel::exportVerilog(*module, firstStream));
   if (!exported && !first.empty()) {
     fprintf(stderr, "the export failed but wrote %zu bytes\n", first.size());
     abort();

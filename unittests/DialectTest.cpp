@@ -6,10 +6,10 @@
 
 #include "TestSupport.h"
 
+#include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Verifier.h"
-#include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Parser/Parser.h"
 #include "llvm/ADT/StringMap.h"
 #include "llvm/ADT/StringSet.h"
@@ -215,14 +215,16 @@ TEST_F(DialectTest, ParsedTypesAreTheTypesTheirTextSpells) {
     EXPECT_EQ(parse("!ostrel.scoperef"), ScopeRefType::get(&context));
   }
   for (StringRef width : {"i8", "i32"}) {
-    std::string text = ("!w = " + width + "\n"
-                        "ostrel.design @top {\n"
-                        "  ostrel.class sym @A {\n"
-                        "    %p = ostrel.port.input sym @p : !w\n"
-                        "    %v = ostrel.port.read %p : !ostrel.portref<in !w>\n"
-                        "  }\n"
-                        "}\n")
-                           .str();
+    std::string text =
+        ("!w = " + width +
+         "\n"
+         "ostrel.design @top {\n"
+         "  ostrel.class sym @A {\n"
+         "    %p = ostrel.port.input sym @p : !w\n"
+         "    %v = ostrel.port.read %p : !ostrel.portref<in !w>\n"
+         "  }\n"
+         "}\n")
+            .str();
     OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(text, &context);
     ASSERT_TRUE(module) << width.str();
     Type expected = parse(width);
@@ -234,8 +236,9 @@ TEST_F(DialectTest, ParsedTypesAreTheTypesTheirTextSpells) {
     EXPECT_TRUE(found);
   }
   for (int round = 0; round < 2; ++round)
-    EXPECT_NE(collect([&] { EXPECT_FALSE(parse("!ostrel.portref<sideways i32>")); }),
-              "");
+    EXPECT_NE(
+        collect([&] { EXPECT_FALSE(parse("!ostrel.portref<sideways i32>")); }),
+        "");
 }
 
 TEST_F(DialectTest, OpaqueScopeReferences) {

@@ -19,9 +19,7 @@ namespace {
 
 class NetlistTest : public test::OstrelTest {
 protected:
-  NetlistTest() {
-    context.loadDialect<OstrelDialect, arith::ArithDialect>();
-  }
+  NetlistTest() { context.loadDialect<OstrelDialect, arith::ArithDialect>(); }
 
   /// The `index`th `ostrel.get_port` of `port`, in walk order.
   static GetPortOp getAccess(ModuleOp module, StringRef port,

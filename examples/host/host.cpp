@@ -8,10 +8,10 @@
 //===----------------------------------------------------------------------===//
 
 #include "ostrel/Analysis/DesignIndex.h"
-#include "ostrel/InitAllDialects.h"
 #include "ostrel/IR/OstrelDialect.h"
 #include "ostrel/IR/OstrelOps.h"
 #include "ostrel/IR/OstrelQueries.h"
+#include "ostrel/InitAllDialects.h"
 #include "ostrel/Transforms/Passes.h"
 
 #include "brell/InnerSymbolNamespace.h"

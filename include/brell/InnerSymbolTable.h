@@ -48,9 +48,9 @@ public:
   /// Builds the table of `op` as `buildAndVerify` does, reporting each name
   /// defined twice, and keeps it either way: such a name resolves to no
   /// operation. `redefined` tells whether any name was.
-  static InnerSymbolTable
-  build(mlir::Operation *op, llvm::SmallVectorImpl<mlir::Operation *> *users,
-        bool *redefined);
+  static InnerSymbolTable build(mlir::Operation *op,
+                                llvm::SmallVectorImpl<mlir::Operation *> *users,
+                                bool *redefined);
 
   /// A table built by `buildAll`, with the users its walk collected and
   /// whether it defines a name twice.

@@ -9,8 +9,8 @@
 #include "llvm/Support/ThreadPool.h"
 
 #include <array>
-#include <deque>
 #include <atomic>
+#include <deque>
 #include <tuple>
 
 using namespace mlir;
@@ -125,8 +125,7 @@ InnerSymbolTable::InnerSymbolTable(Operation *op,
 static void reportRedefinition(Operation *symOp, Operation *first,
                                StringAttr name) {
   symOp->emitError()
-          .append("redefinition of inner symbol named '", name.getValue(),
-                  "'")
+          .append("redefinition of inner symbol named '", name.getValue(), "'")
           .attachNote(first->getLoc())
       << "see existing inner symbol definition here";
 }
@@ -270,9 +269,7 @@ struct TableBuilder {
   }
 
 private:
-  bool isSharded(unsigned table) const {
-    return tableChunks[table].size() > 1;
-  }
+  bool isSharded(unsigned table) const { return tableChunks[table].size() > 1; }
 
   /// Hands the planned chunks to the pool as one task.
   void dispatch(llvm::ThreadPoolTaskGroup &tasks) {
@@ -334,9 +331,8 @@ private:
     size_t numChildren = 0;
     for (Region &region : tableOp->getRegions())
       for (Block &block : region)
-        for (auto it = block.begin(); it != block.end() &&
-                                      numChildren < kManyChildren;
-             ++it)
+        for (auto it = block.begin();
+             it != block.end() && numChildren < kManyChildren; ++it)
           ++numChildren;
     bool splitChildren = numChildren < kManyChildren;
     for (Region &region : tableOp->getRegions())
@@ -399,8 +395,8 @@ private:
       for (const Name &name : chunk->names[shard]) {
         auto [it, inserted] = symbols.try_emplace(name.name, name.op);
         if (!inserted)
-          redefined.push_back({static_cast<unsigned>(index), name.seq,
-                               name.op, it->second, name.name});
+          redefined.push_back({static_cast<unsigned>(index), name.seq, name.op,
+                               it->second, name.name});
       }
   }
 
@@ -422,10 +418,10 @@ private:
     }
     // Only now that every note has its first definition.
     for (const Redefinition &redefinition : all)
-      (symbols.shards.empty()
-           ? symbols.symbols
-           : symbols.shards[InnerSymbolTable::getShard(redefinition.name)])
-          [redefinition.name] = nullptr;
+      (symbols.shards.empty() ? symbols.symbols
+                              : symbols.shards[InnerSymbolTable::getShard(
+                                    redefinition.name)])[redefinition.name] =
+          nullptr;
     result.redefined = !all.empty();
     if (isSharded(table))
       for (Chunk *chunk : tableChunks[table])
@@ -464,8 +460,8 @@ InnerSymbolTable::buildAll(ArrayRef<Operation *> tableOps) {
   std::vector<Built> built;
   built.reserve(tableOps.size());
   for (Operation *tableOp : tableOps) {
-    Built &result = built.emplace_back(
-        Built{InnerSymbolTable(tableOp, true), {}, false});
+    Built &result =
+        built.emplace_back(Built{InnerSymbolTable(tableOp, true), {}, false});
     result.table = build(tableOp, &result.users, &result.redefined);
   }
   return built;

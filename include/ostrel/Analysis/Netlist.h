@@ -243,9 +243,7 @@ public:
   llvm::SmallVector<const RouteFault *> getRouteFaults(PathOp path) const;
 
   /// The chain's first name, and the chain after it.
-  mlir::StringAttr getHead(NetChain chain) const {
-    return chains[chain].head;
-  }
+  mlir::StringAttr getHead(NetChain chain) const { return chains[chain].head; }
   NetChain getRest(NetChain chain) const { return chains[chain].rest; }
   /// The number of names in the chain.
   unsigned getLength(NetChain chain) const { return chains[chain].length; }

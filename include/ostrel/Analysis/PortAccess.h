@@ -48,9 +48,7 @@ struct PortAccessTarget {
   }
   /// Whether reaching the port takes routing: a parent step, or more than
   /// one instance.
-  bool needsRouting() const {
-    return !parents.empty() || instances.size() > 1;
-  }
+  bool needsRouting() const { return !parents.empty() || instances.size() > 1; }
   /// The same port as seen from one level below (`instance` placed in the
   /// unit this target is relative to) or above (the unit holding the
   /// placement): the first parent step or instance dropped.

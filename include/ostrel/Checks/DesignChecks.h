@@ -1,4 +1,5 @@
-//===- DesignChecks.h - Findings the verifier leaves to the user -*- C++ -*-===//
+//===- DesignChecks.h - Findings the verifier leaves to the user -*- C++
+//-*-===//
 //
 // The design checks: what verifies but is no design to build. Each check is
 // a `CheckKind`, with a name, the severity of all its findings and a

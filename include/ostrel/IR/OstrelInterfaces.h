@@ -13,9 +13,9 @@
 #include "ostrel/IR/OstrelAttributes.h"
 
 #include "brell/BrellOpInterfaces.h"
-#include "support/InstanceGraphInterfaces.h"
 #include "mlir/IR/BuiltinTypes.h"
 #include "mlir/IR/OpDefinition.h"
+#include "support/InstanceGraphInterfaces.h"
 
 namespace vantric::brell {
 class InnerRefNamespace;

@@ -1,4 +1,5 @@
-//===- Passes.h - Design checks, clean-up and lowering -----------*- C++ -*-===//
+//===- Passes.h - Design checks, clean-up and lowering -----------*- C++
+//-*-===//
 //
 // The passes of the ostrel library: `ostrel-check`, `ostrel-remove-unused`,
 // `ostrel-route-paths`, `ostrel-print-hierarchy` and the lowering of

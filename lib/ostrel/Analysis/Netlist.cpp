@@ -117,8 +117,7 @@ Net *Netlist::lookup(Value portRef) const {
     return nullptr;
   InstanceGraphNode *node = designs->lookup(def->getParentOp());
   const UnitNetlist *unit = node ? lookup(node) : nullptr;
-  NetChain chain =
-      lookupChain(brell::InnerSymbolTable::getInnerSymbol(def), 0);
+  NetChain chain = lookupChain(brell::InnerSymbolTable::getInnerSymbol(def), 0);
   return unit && chain ? unit->lookup({0, chain}) : nullptr;
 }
 
@@ -326,8 +325,8 @@ void Netlist::addAccess(UnitNetlist &unit, GetPortOp access) {
   NetChain chain = intern(target->port, 0);
   for (StringAttr name : llvm::reverse(target->instances))
     chain = intern(name, chain);
-  Net &net = getNet(unit, {static_cast<unsigned>(target->parents.size()),
-                           chain});
+  Net &net =
+      getNet(unit, {static_cast<unsigned>(target->parents.size()), chain});
   net.accesses.push_back(access);
   accessNets[access] = &net;
   if (!net.origin)
@@ -387,9 +386,9 @@ void Netlist::checkRoute(GetPortOp access, PathOp path, UnitNetlist &unit,
     const ParentStep &step = target.parents[level];
     const InstanceGraph *graph = getGraphOf(node);
     InstanceGraphNode *named =
-        step.unit && graph ? designs->lookup(
-                                 graph->getNamespace().lookupOp(step.unit))
-                           : nullptr;
+        step.unit && graph
+            ? designs->lookup(graph->getNamespace().lookupOp(step.unit))
+            : nullptr;
     ArrayRef<InstanceRecord *> uses = getPlacements(node);
     if (uses.empty() && !node->isDesignBody()) {
       faults.push_back({access, path,

@@ -2,8 +2,8 @@
 
 #include "ostrel-c/Dialects.h"
 
-#include "ostrel/InitAllDialects.h"
 #include "ostrel/IR/OstrelDialect.h"
+#include "ostrel/InitAllDialects.h"
 #include "pavix/PavixDialect.h"
 #include "quon/QuonDialect.h"
 #include "tamb/TambDialect.h"

@@ -30,30 +30,35 @@ void checks::checkCallSignatures(CheckContext &context) {
     TypeRange operands = call->getOperandTypes();
     TypeRange results = call->getResultTypes();
     if (operands.size() != type.getNumInputs()) {
-      context.report(call) << "call to " << name << " passes " << operands.size()
-                  << " operands, but the method takes " << type.getNumInputs();
+      context.report(call) << "call to " << name << " passes "
+                           << operands.size()
+                           << " operands, but the method takes "
+                           << type.getNumInputs();
       continue;
     }
     auto operandMismatch = llvm::mismatch(operands, type.getInputs());
     if (operandMismatch.first != operands.end()) {
       context.report(call) << "call to " << name << ": operand #"
-                  << (operandMismatch.first - operands.begin()) << " is "
-                  << *operandMismatch.first << ", but the method takes "
-                  << *operandMismatch.second;
+                           << (operandMismatch.first - operands.begin())
+                           << " is " << *operandMismatch.first
+                           << ", but the method takes "
+                           << *operandMismatch.second;
       continue;
     }
     if (results.size() != type.getNumResults()) {
-      context.report(call) << "call to " << name << " expects " << results.size()
-                  << " results, but the method returns "
-                  << type.getNumResults();
+      context.report(call) << "call to " << name << " expects "
+                           << results.size()
+                           << " results, but the method returns "
+                           << type.getNumResults();
       continue;
     }
     auto resultMismatch = llvm::mismatch(results, type.getResults());
     if (resultMismatch.first != results.end())
       context.report(call) << "call to " << name << ": result #"
-                  << (resultMismatch.first - results.begin()) << " is "
-                  << *resultMismatch.first << ", but the method returns "
-                  << *resultMismatch.second;
+                           << (resultMismatch.first - results.begin()) << " is "
+                           << *resultMismatch.first
+                           << ", but the method returns "
+                           << *resultMismatch.second;
   }
 }
 

@@ -41,8 +41,7 @@ struct Signal {
   NetChain rest = 0;
 
   bool operator==(const Signal &other) const {
-    return parents == other.parents && head == other.head &&
-           rest == other.rest;
+    return parents == other.parents && head == other.head && rest == other.rest;
   }
 };
 } // namespace
@@ -323,8 +322,8 @@ void CycleChecker::reportCycles(InstanceGraphNode *node, UnitNet &net) {
     const std::vector<NetNode *> &scc = *it;
     if (scc.front() == &net.entry)
       continue;
-    if (scc.size() == 1 && !llvm::is_contained(scc.front()->successors,
-                                               scc.front()))
+    if (scc.size() == 1 &&
+        !llvm::is_contained(scc.front()->successors, scc.front()))
       continue;
     // A cycle made only of the summary of one instance closes inside the
     // instantiated unit, and is reported there.
@@ -395,7 +394,8 @@ void CycleChecker::reportCycles(InstanceGraphNode *node, UnitNet &net) {
     InstanceRecord *firstRecord = nullptr;
     for (StringAttr name : throughInstances) {
       InstanceRecord *record = netlist.lookupChildInstance(node, name);
-      if (record && (!firstRecord || record->getIndex() < firstRecord->getIndex()))
+      if (record &&
+          (!firstRecord || record->getIndex() < firstRecord->getIndex()))
         firstRecord = record;
     }
     if (!anchor && firstRecord)

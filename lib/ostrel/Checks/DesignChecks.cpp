@@ -200,8 +200,8 @@ vantric::ostrel::runDesignChecks(ModuleOp module, const Netlist &netlist,
   SmallVector<char> errorByDesign(graphs.size(), false);
   // Consecutive designs share a task: a task per small design would cost
   // more in handing out work and ordering findings than it checks.
-  size_t perTask =
-      llvm::divideCeil(graphs.size(), 4 * std::max(1u, context->getNumThreads()));
+  size_t perTask = llvm::divideCeil(graphs.size(),
+                                    4 * std::max(1u, context->getNumThreads()));
   size_t numTasks =
       graphs.empty() ? 0 : llvm::divideCeil(graphs.size(), perTask);
   parallelFor(context, 0, numTasks, [&](size_t task) {

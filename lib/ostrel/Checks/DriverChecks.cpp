@@ -84,8 +84,7 @@ void checks::checkMultipleDrivers(CheckContext &context) {
         Diagnostic &note = diag.attachNote(op->getLoc());
         note << "driven here";
         if (driver.kind == NetEnd::Kind::Placement)
-          note << ", through placement "
-               << atName(innerName(driver.op));
+          note << ", through placement " << atName(innerName(driver.op));
         else if (routed)
           note << ", through a path";
       }
@@ -113,9 +112,8 @@ void checks::checkMultipleDrivers(CheckContext &context) {
       // it.
       for (const NetEnd &driver : net->getDrivers())
         for (Operation *op : getDrivingOps(*net, driver))
-          context.report(op)
-              << "input port " << atName(innerName(port))
-              << " is driven from inside its own scope";
+          context.report(op) << "input port " << atName(innerName(port))
+                             << " is driven from inside its own scope";
       continue;
     }
     ++stats.ports;
@@ -140,8 +138,8 @@ void checks::checkMultipleDrivers(CheckContext &context) {
     Operation *instance = net->getInstance()->getInstance();
     InFlightDiagnostic diag = context.report(instance);
     diag << "input port " << atName(innerName(port)) << " of instance "
-         << atName(innerName(instance)) << " has "
-         << net->getDrivers().size() << " drivers";
+         << atName(innerName(instance)) << " has " << net->getDrivers().size()
+         << " drivers";
     attachDrivers(diag, *net);
   }
   for (Net *net : routed) {

@@ -100,10 +100,9 @@ static LogicalResult checkStepsAsTyped(CheckContext &context, PathOp path) {
     }
     InstanceGraphNode *named = designs.lookup(step.target);
     if (named && step.step.getDirection() == PathDirection::Parent &&
-        llvm::none_of(netlist.getPlacements(current),
-                      [&](InstanceRecord *use) {
-                        return use->getParent() == named;
-                      }))
+        llvm::none_of(netlist.getPlacements(current), [&](InstanceRecord *use) {
+          return use->getParent() == named;
+        }))
       return context.report(path)
              << "path step #" << step.index << ": "
              << atName(named->getInnerName()) << " holds no instance of "

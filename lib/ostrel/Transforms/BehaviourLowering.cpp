@@ -62,8 +62,7 @@ public:
   Conditions(OpBuilder &builder, Location loc) : builder(builder), loc(loc) {}
 
   Value constant(bool value) {
-    return arith::ConstantOp::create(builder, loc,
-                                     builder.getBoolAttr(value));
+    return arith::ConstantOp::create(builder, loc, builder.getBoolAttr(value));
   }
   Value both(Value a, Value b) {
     if (!a)
@@ -87,8 +86,8 @@ public:
   Value select(ArrayRef<std::pair<Value, Value>> choices) {
     Value result = choices.back().second;
     for (auto [condition, value] : llvm::reverse(choices.drop_back()))
-      result = condition ? builder.createOrFold<arith::SelectOp>(
-                               loc, condition, value, result)
+      result = condition ? builder.createOrFold<arith::SelectOp>(loc, condition,
+                                                                 value, result)
                          : value;
     return result;
   }
@@ -128,9 +127,9 @@ void behaviour::flattenIfs(Operation *root) {
     Conditions conditions(builder, op.getLoc());
     SmallVector<Value> results;
     for (unsigned i = 0, e = op.getNumResults(); i != e; ++i)
-      results.push_back(conditions.select(
-          {{op.getCondition(), thenYield->getOperand(i)},
-           {Value(), elseYield->getOperand(i)}}));
+      results.push_back(
+          conditions.select({{op.getCondition(), thenYield->getOperand(i)},
+                             {Value(), elseYield->getOperand(i)}}));
     op->replaceAllUsesWith(results);
     op->erase();
   }
@@ -214,8 +213,7 @@ LogicalResult behaviour::checkControlFlow(MethodOp method, bool report) {
       continue;
     if (report)
       terminator->emitError()
-          << "operation '" << terminator->getName()
-          << "' has no hardware form";
+          << "operation '" << terminator->getName() << "' has no hardware form";
     return failure();
   }
   return success();
@@ -231,8 +229,7 @@ struct Edge {
 
 /// Records the operations a builder creates.
 struct CreatedOps : public OpBuilder::Listener {
-  void notifyOperationInserted(Operation *op,
-                               OpBuilder::InsertPoint) override {
+  void notifyOperationInserted(Operation *op, OpBuilder::InsertPoint) override {
     ops.push_back(op);
   }
   SmallVector<Operation *> ops;
@@ -292,8 +289,8 @@ void behaviour::flattenControlFlow(MethodOp method) {
     Operation *terminator = block->getTerminator();
     builder.setInsertionPoint(terminator);
     auto addEdge = [&](Block *to, Value edgeCondition, ValueRange values) {
-      incoming[to].push_back({conditions.both(condition, edgeCondition),
-                              llvm::to_vector(values)});
+      incoming[to].push_back(
+          {conditions.both(condition, edgeCondition), llvm::to_vector(values)});
     };
     if (auto br = dyn_cast<cf::BranchOp>(terminator)) {
       addEdge(br.getDest(), Value(), br.getDestOperands());
@@ -311,7 +308,8 @@ void behaviour::flattenControlFlow(MethodOp method) {
       DenseSet<APInt> seen;
       if (std::optional<DenseIntElementsAttr> values =
               switchOp.getCaseValues()) {
-        for (auto [index, value] : llvm::enumerate(values->getValues<APInt>())) {
+        for (auto [index, value] :
+             llvm::enumerate(values->getValues<APInt>())) {
           // A case whose value an earlier case has is never taken.
           if (!seen.insert(value).second)
             continue;
@@ -330,8 +328,9 @@ void behaviour::flattenControlFlow(MethodOp method) {
               seen.empty() ? Value() : conditions.negate(anyMatch),
               switchOp.getDefaultOperands());
     } else {
-      returns.push_back({condition, llvm::to_vector(
-                                        cast<ReturnOp>(terminator).getOperands())});
+      returns.push_back(
+          {condition,
+           llvm::to_vector(cast<ReturnOp>(terminator).getOperands())});
     }
   }
 

@@ -61,8 +61,7 @@ struct CheckDesignPass
       for (CheckKind kind : getAllChecks()) {
         if (!llvm::is_contained(selected, kind))
           continue;
-        const CheckStats &counts =
-            result.stats[static_cast<unsigned>(kind)];
+        const CheckStats &counts = result.stats[static_cast<unsigned>(kind)];
         os << getArgument() << ": " << getCheckName(kind) << ": "
            << counted(counts.units, "unit") << ", "
            << counted(counts.instances, "instance") << ", "

@@ -16,10 +16,9 @@ using namespace vantric::ostrel;
 
 namespace {
 struct InlineStaticBlocksPass
-    : public OptionCheckedPass<
-          InlineStaticBlocksPass,
-          vantric::ostrel::impl::InlineStaticBlocksBase<
-              InlineStaticBlocksPass>> {
+    : public OptionCheckedPass<InlineStaticBlocksPass,
+                               vantric::ostrel::impl::InlineStaticBlocksBase<
+                                   InlineStaticBlocksPass>> {
   void runOnOperation() override {
     // A design nested in a unit is inlined with the design holding it.
     getOperation()->walk<WalkOrder::PreOrder>([&](DesignOp design) {

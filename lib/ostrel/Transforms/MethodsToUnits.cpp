@@ -101,8 +101,8 @@ private:
 } // namespace
 
 InnerSymbolNamespace &MethodsToUnitsPass::getNamespace(Operation *op) {
-  auto design = isa<DesignOp>(op) ? cast<DesignOp>(op)
-                                  : op->getParentOfType<DesignOp>();
+  auto design =
+      isa<DesignOp>(op) ? cast<DesignOp>(op) : op->getParentOfType<DesignOp>();
   std::shared_ptr<InnerSymbolNamespace> &ns = namespaces[design];
   if (!ns)
     ns = std::make_shared<InnerSymbolNamespace>(design);
@@ -133,7 +133,8 @@ MethodsToUnitsPass::convertMethod(MethodOp method, bool keep,
   MethodUnit unit;
   unit.methodName = builder.getStringAttr(methodName);
   unit.container = ContainerOp::create(
-      builder, loc, InnerSymAttr::get(ns.newName((className + "." + methodName).str())),
+      builder, loc,
+      InnerSymAttr::get(ns.newName((className + "." + methodName).str())),
       /*isTopLevel=*/false, builder.getStringAttr(displayName));
   Block &body = unit.container.getBody().front();
   builder.setInsertionPointToStart(&body);
@@ -189,9 +190,8 @@ void MethodsToUnitsPass::convertCall(CallOp call, const MethodUnit &unit) {
   auto instance = ContainerInstanceOp::create(builder, loc, name.getValue(),
                                               unit.container);
   for (auto [operand, port] : llvm::zip_equal(call.getOperands(), unit.inputs))
-    PortWriteOp::create(builder, loc,
-                        GetPortOp::create(builder, loc, instance, port),
-                        operand);
+    PortWriteOp::create(
+        builder, loc, GetPortOp::create(builder, loc, instance, port), operand);
   SmallVector<Value> results;
   for (OutputPortOp port : unit.outputs)
     results.push_back(PortReadOp::create(
@@ -367,9 +367,9 @@ void MethodsToUnitsPass::runOnOperation() {
   DenseMap<Operation *, MethodUnit> units;
   for (MethodOp method : methods) {
     auto [begin, end] = placementRange.lookup(method);
-    units[method] =
-        convertMethod(method, namedElsewhere.contains(method),
-                      MutableArrayRef<CallOp>(placements).slice(begin, end - begin));
+    units[method] = convertMethod(
+        method, namedElsewhere.contains(method),
+        MutableArrayRef<CallOp>(placements).slice(begin, end - begin));
   }
   // The instances are named after their methods, whose names are free now.
   namespaces.clear();

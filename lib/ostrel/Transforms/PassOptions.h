@@ -32,9 +32,8 @@ public:
 
   llvm::StringRef getName() const override { return this->getArgument(); }
 
-  mlir::LogicalResult
-  initializeOptions(llvm::StringRef options,
-                    OptionErrorFn errorHandler) override {
+  mlir::LogicalResult initializeOptions(llvm::StringRef options,
+                                        OptionErrorFn errorHandler) override {
     if (mlir::failed(mlir::Pass::initializeOptions(options, errorHandler)))
       return mlir::failure();
     return derived().verifyOptions([&](const llvm::Twine &message) {

@@ -235,8 +235,7 @@ LogicalResult HierarchyWriter::select(Operation *root) {
           start(node);
     if (queue.empty())
       return emitError(UnknownLoc::get(root->getContext()))
-             << "--" << flag
-             << ": no class or container is named @" << name;
+             << "--" << flag << ": no class or container is named @" << name;
   } else {
     // The units nothing instantiates, and the top-level containers.
     DenseSet<InstanceGraphNode *> instantiated;
@@ -433,8 +432,7 @@ void HierarchyWriter::addEdge(const InstanceGraph &holder,
   auto [it, inserted] =
       edgeIndex.try_emplace(source + '\0' + target, edges.size());
   if (inserted)
-    edges.push_back(
-        {source, target, 0, getText(record->getInstanceName())});
+    edges.push_back({source, target, 0, getText(record->getInstanceName())});
   ++edges[it->second].count;
 }
 

@@ -133,8 +133,9 @@ Value Router::getInnerValue(Net &net, OpBuilder *at) {
   if (!net.isChildPort()) {
     InstanceGraphNode *target = netlist.getTarget(record);
     const UnitNetlist *inner = target ? netlist.lookup(target) : nullptr;
-    Net *rest = inner ? inner->lookup({0, netlist.getRest(net.getRoute().chain)})
-                      : nullptr;
+    Net *rest = inner
+                    ? inner->lookup({0, netlist.getRest(net.getRoute().chain)})
+                    : nullptr;
     port = rest ? ports.lookup(rest) : PortOpInterface();
   }
   if (!port)
@@ -199,9 +200,9 @@ void Router::run() {
          netlist.getPlacements(net->getUnit().getNode())) {
       InstanceGraphNode *holder = use->getParent();
       const UnitNetlist *outerUnit = netlist.lookup(holder);
-      Net *outer =
-          outerUnit ? outerUnit->lookup({route.parents - 1, route.chain})
-                    : nullptr;
+      Net *outer = outerUnit
+                       ? outerUnit->lookup({route.parents - 1, route.chain})
+                       : nullptr;
       Value outerValue = outer ? getValue(*outer) : Value();
       if (!outerValue)
         continue;
@@ -223,8 +224,7 @@ LogicalResult vantric::ostrel::routePaths(ModuleOp module,
   bool failedAny = false;
   DenseSet<Operation *> reportedPaths;
   for (const RouteFault &fault : netlist.getRouteFaults()) {
-    if (!isStructural(fault.access) ||
-        !reportedPaths.insert(fault.path).second)
+    if (!isStructural(fault.access) || !reportedPaths.insert(fault.path).second)
       continue;
     for (const RouteFault *each : netlist.getRouteFaults(fault.path)) {
       InFlightDiagnostic diag = emitError(each->path->getLoc())
@@ -267,7 +267,8 @@ LogicalResult vantric::ostrel::routePaths(ModuleOp module,
 namespace {
 struct RoutePathsPass
     : public OptionCheckedPass<
-          RoutePathsPass, vantric::ostrel::impl::RoutePathsBase<RoutePathsPass>> {
+          RoutePathsPass,
+          vantric::ostrel::impl::RoutePathsBase<RoutePathsPass>> {
   using OptionCheckedPass::OptionCheckedPass;
 
   void runOnOperation() override {

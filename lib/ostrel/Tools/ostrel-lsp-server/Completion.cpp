@@ -115,9 +115,9 @@ static std::optional<InnerNameContext> readInnerNameContext(StringRef line) {
   if (rest.consume_back(",")) {
     rest = trimEnd(rest);
     size_t valueStart = rest.size();
-    while (valueStart && (isSymbolNameChar(rest[valueStart - 1]) ||
-                          rest[valueStart - 1] == '-' ||
-                          rest[valueStart - 1] == '#'))
+    while (valueStart &&
+           (isSymbolNameChar(rest[valueStart - 1]) ||
+            rest[valueStart - 1] == '-' || rest[valueStart - 1] == '#'))
       --valueStart;
     if (valueStart && rest[valueStart - 1] == '%') {
       context.value = rest.substr(valueStart - 1);
@@ -185,8 +185,9 @@ CompletionIndex &Document::getCompletionIndex() {
   CompletionIndex &index = *completionIndex;
   for (auto [i, value] : llvm::enumerate(values)) {
     SMRange loc = value.def->loc;
-    index.valuesByName[StringRef(loc.Start.getPointer(),
-                                 loc.End.getPointer() - loc.Start.getPointer())]
+    index
+        .valuesByName[StringRef(loc.Start.getPointer(),
+                                loc.End.getPointer() - loc.Start.getPointer())]
         .push_back(i);
   }
   module->walk([&](DesignOp design) {
@@ -239,9 +240,9 @@ ScopeOpInterface Document::findUnitAt(const lsp::Position &pos) {
 /// The operations of interface `OpTy` in `design`, in the order of a walk,
 /// listed in `members` on first use.
 template <typename OpTy>
-static ArrayRef<Operation *>
-getDesignMembers(DesignOp design,
-                 llvm::DenseMap<Operation *, std::vector<Operation *>> &members) {
+static ArrayRef<Operation *> getDesignMembers(
+    DesignOp design,
+    llvm::DenseMap<Operation *, std::vector<Operation *>> &members) {
   auto [it, inserted] = members.try_emplace(design);
   std::vector<Operation *> &list = it->second;
   if (inserted)
@@ -292,8 +293,8 @@ void Document::completeInnerNames(const InnerNameContext &context,
                       : value.numResults
                           ? Value(value.op->getResult(value.firstResult))
                           : Value();
-      auto type = defined ? dyn_cast<ScopeRefType>(defined.getType())
-                          : ScopeRefType();
+      auto type =
+          defined ? dyn_cast<ScopeRefType>(defined.getType()) : ScopeRefType();
       if (!type || !type.getScopeRef())
         continue;
       auto unit = dyn_cast_or_null<ScopeOpInterface>(

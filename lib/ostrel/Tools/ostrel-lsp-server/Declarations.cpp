@@ -146,8 +146,7 @@ Declaration vantric::ostrel::lspserver::describeDeclaration(
 
   // What only hover shows is not written for the outline.
   std::string unused;
-  llvm::raw_string_ostream hover(context.withHover ? decl.hoverDetail
-                                                   : unused);
+  llvm::raw_string_ostream hover(context.withHover ? decl.hoverDetail : unused);
   llvm::raw_string_ostream outline(decl.outlineDetail);
   TypeSpellings &types = context.types;
   auto describePort = [&](PortOpInterface port, lsp::SymbolKind symbolKind) {
@@ -212,9 +211,8 @@ Declaration vantric::ostrel::lspserver::describeDeclaration(
       .Case([&](OutputPortOp port) {
         describePort(port, lsp::SymbolKind::Property);
       })
-      .Case([&](InputWireOp wire) {
-        describePort(wire, lsp::SymbolKind::Field);
-      })
+      .Case(
+          [&](InputWireOp wire) { describePort(wire, lsp::SymbolKind::Field); })
       .Case([&](OutputWireOp wire) {
         describePort(wire, lsp::SymbolKind::Field);
       })
@@ -223,9 +221,8 @@ Declaration vantric::ostrel::lspserver::describeDeclaration(
         hover << "\n\nType: `" << types.get(var.getType()) << "`";
         outline << " : " << types.get(var.getType());
       })
-      .Case([&](UnitInstanceOpInterface instance) {
-        describeInstance(instance);
-      })
+      .Case(
+          [&](UnitInstanceOpInterface instance) { describeInstance(instance); })
       .Case([&](MethodOp method) {
         describeMethod(method, method.getArgNamesAttr());
       })

@@ -17,8 +17,8 @@
 #include "mlir/IR/Operation.h"
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/Support/Allocator.h"
-#include "llvm/Support/StringSaver.h"
 #include "llvm/Support/LSP/Protocol.h"
+#include "llvm/Support/StringSaver.h"
 
 #include <memory>
 #include <optional>

@@ -92,8 +92,7 @@ lsp::Position Document::PositionCursor::get(SMLoc loc) {
   for (unsigned step = 0; step != 4 && line + 1 != end; ++step, ++line)
     if (offset < lineStarts[line + 1])
       return lsp::Position(line, offset - lineStarts[line]);
-  line = std::upper_bound(lineStarts.begin() + line, lineStarts.end(),
-                          offset) -
+  line = std::upper_bound(lineStarts.begin() + line, lineStarts.end(), offset) -
          lineStarts.begin() - 1;
   return lsp::Position(line, offset - lineStarts[line]);
 }

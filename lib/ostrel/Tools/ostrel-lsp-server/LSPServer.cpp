@@ -174,9 +174,9 @@ private:
         {"hoverProvider", true},
         {"documentSymbolProvider", true},
         {"completionProvider",
-         llvm::json::Object{{"resolveProvider", false},
-                            {"triggerCharacters",
-                             llvm::json::Array{".", "@"}}}},
+         llvm::json::Object{
+             {"resolveProvider", false},
+             {"triggerCharacters", llvm::json::Array{".", "@"}}}},
         {"foldingRangeProvider", true},
         {"renameProvider", llvm::json::Object{{"prepareProvider", true}}},
     };

@@ -368,7 +368,8 @@ void NameIndex::build(StringRef text, ModuleOp module,
   if (!aliasUses.empty())
     module->walk([&](PathOp path) {
       if (!invalidOps.contains(path) &&
-          !llvm::binary_search(standalone, std::make_pair(path.getOperation(), 0u),
+          !llvm::binary_search(standalone,
+                               std::make_pair(path.getOperation(), 0u),
                                [](const auto &lhs, const auto &rhs) {
                                  return lhs.first < rhs.first;
                                }))
