@@ -1,179 +1,192 @@
-//===- DecideComparisons.cpp - Comparisons a constant decides -------------===//
+//===- DecideComparisons.cpp - What constants and ranges decide -----------===//
 
 #include "DecideComparisons.h"
 
-#include "mlir/IR/Matchers.h"
-#include "mlir/Transforms/GreedyPatternRewriteDriver.h"
+#include "ostrel/Target/ExportVerilog.h"
+
+#include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/IR/BuiltinAttributes.h"
+#include "mlir/Interfaces/InferIntRangeInterface.h"
+#include "llvm/ADT/DenseSet.h"
 
 using namespace mlir;
+using namespace vantric::ostrel;
 using namespace vantric::ostrel::verilog;
 
-/// The predicate that compares the operands the other way round.
-static arith::CmpIPredicate getMirroredPredicate(arith::CmpIPredicate p) {
-  using Predicate = arith::CmpIPredicate;
-  switch (p) {
-  case Predicate::slt:
-    return Predicate::sgt;
-  case Predicate::sle:
-    return Predicate::sge;
-  case Predicate::sgt:
-    return Predicate::slt;
-  case Predicate::sge:
-    return Predicate::sle;
-  case Predicate::ult:
-    return Predicate::ugt;
-  case Predicate::ule:
-    return Predicate::uge;
-  case Predicate::ugt:
-    return Predicate::ult;
-  case Predicate::uge:
-    return Predicate::ule;
-  case Predicate::eq:
-  case Predicate::ne:
-    return p;
-  }
-  return p;
+/// Whether `type` is a bit vector the export writes.
+static bool isExportedInteger(Type type) {
+  auto integer = dyn_cast<IntegerType>(type);
+  return integer && integer.isSignless() && integer.getWidth() >= 1 &&
+         integer.getWidth() <= kMaxExportWidth;
 }
 
-/// The value of `value` when it is a constant or an `arith` computation of
-/// constants (looked through to a small depth), evaluated by the operations'
-/// own folders on a detached copy, so the IR is never touched.
-static std::optional<APInt> getKnownConstant(Value value, unsigned depth = 8) {
-  APInt constant;
-  if (matchPattern(value, m_ConstantInt(&constant)))
-    return constant;
-  Operation *op = value.getDefiningOp();
-  if (!depth || !op || !isa<arith::ArithDialect>(op->getDialect()) ||
-      op->getNumResults() != 1 || op->getNumRegions())
-    return std::nullopt;
-  SmallVector<Attribute> operands;
-  for (Value operand : op->getOperands()) {
-    std::optional<APInt> known = getKnownConstant(operand, depth - 1);
-    if (!known)
-      return std::nullopt;
-    operands.push_back(IntegerAttr::get(operand.getType(), *known));
-  }
-  Operation *copy = op->clone();
-  SmallVector<OpFoldResult> results;
-  std::optional<APInt> folded;
-  if (succeeded(copy->fold(operands, results)) && results.size() == 1)
-    if (auto attr = dyn_cast_if_present<IntegerAttr>(
-            dyn_cast_if_present<Attribute>(results[0])))
-      folded = attr.getValue();
-  copy->destroy();
-  return folded;
-}
-
-std::optional<bool>
-vantric::ostrel::verilog::getDecidedComparison(arith::CmpIOp cmp) {
-  using Predicate = arith::CmpIPredicate;
-  APInt value;
-  Predicate predicate = cmp.getPredicate();
-  // With the constant on the left, the comparison is read mirrored:
-  // `c < x` is `x > c`.
-  if (std::optional<APInt> lhs = getKnownConstant(cmp.getLhs())) {
-    value = *lhs;
-    predicate = getMirroredPredicate(predicate);
-  } else if (std::optional<APInt> rhs = getKnownConstant(cmp.getRhs())) {
-    value = *rhs;
-  } else {
-    return std::nullopt;
-  }
-  switch (predicate) {
-  case Predicate::ult:
-    return value.isMinValue() ? std::optional(false) : std::nullopt;
-  case Predicate::uge:
-    return value.isMinValue() ? std::optional(true) : std::nullopt;
-  case Predicate::ugt:
-    return value.isMaxValue() ? std::optional(false) : std::nullopt;
-  case Predicate::ule:
-    return value.isMaxValue() ? std::optional(true) : std::nullopt;
-  case Predicate::slt:
-    return value.isMinSignedValue() ? std::optional(false) : std::nullopt;
-  case Predicate::sge:
-    return value.isMinSignedValue() ? std::optional(true) : std::nullopt;
-  case Predicate::sgt:
-    return value.isMaxSignedValue() ? std::optional(false) : std::nullopt;
-  case Predicate::sle:
-    return value.isMaxSignedValue() ? std::optional(true) : std::nullopt;
-  case Predicate::eq:
-  case Predicate::ne:
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-/// The result of `cmp` when it is a one-bit comparison that a constant
-/// decides; a comparison of vectors is left for the export to report.
-static std::optional<bool> decideOneBit(arith::CmpIOp cmp) {
-  if (!cmp.getType().isInteger(1))
-    return std::nullopt;
-  return getDecidedComparison(cmp);
-}
-
-DecidedComparisons::DecidedComparisons(Operation *root) {
-  root->walk([&](arith::CmpIOp cmp) {
-    if (std::optional<bool> decided = decideOneBit(cmp)) {
-      comparisons.push_back(cmp);
-      results[cmp] = *decided;
-    }
-  });
-}
-
-std::optional<bool> DecidedComparisons::lookup(Operation *cmp) const {
-  auto it = results.find(cmp);
-  if (it == results.end())
-    return std::nullopt;
-  return it->second;
+/// Whether the value of `op` is decided here: an `arith` operation of one
+/// result whose operands and result are bit vectors the export writes.
+static bool isCandidate(Operation *op) {
+  if (!isa_and_nonnull<arith::ArithDialect>(op->getDialect()) ||
+      op->getNumResults() != 1 || op->getNumRegions() ||
+      !isExportedInteger(op->getResult(0).getType()))
+    return false;
+  return llvm::all_of(op->getOperandTypes(), isExportedInteger);
 }
 
 namespace {
-/// A comparison found decided becomes the constant of its result.
-struct DecideComparison : OpRewritePattern<arith::CmpIOp> {
-  DecideComparison(MLIRContext *context, const DecidedComparisons &decided)
-      : OpRewritePattern(context), decided(decided) {}
+/// Decides the candidates in one walk, each after its operands.
+class Decider {
+public:
+  Decider(DenseMap<Value, APInt> &constants, DenseMap<Value, Value> &aliases,
+          const DecidedValues &decided)
+      : constants(constants), aliases(aliases), decided(decided) {}
 
-  LogicalResult matchAndRewrite(arith::CmpIOp cmp,
-                                PatternRewriter &rewriter) const override {
-    std::optional<bool> result = decided.lookup(cmp);
-    if (!result)
-      return rewriter.notifyMatchFailure(cmp, "not decided by a constant");
-    rewriter.replaceOpWithNewOp<arith::ConstantOp>(
-        cmp, rewriter.getBoolAttr(*result));
-    return success();
+  /// Decides `op` and the candidates it depends on.
+  void visit(Operation *op);
+
+private:
+  void decide(Operation *op);
+  /// The range of a resolved value: a point for a constant, what was
+  /// inferred for a candidate, every value for anything else.
+  ConstantIntRanges getRange(Value value) const;
+  /// Records that `value` holds `constant`.
+  void setConstant(Value value, const APInt &constant) {
+    constants.try_emplace(value, constant);
+    ranges.try_emplace(value, ConstantIntRanges::constant(constant));
   }
+  /// What the operation's folder reduces `op` to, on resolved operands:
+  /// true when it decided or reduced it.
+  bool fold(Operation *op, ArrayRef<Value> operands);
 
-  const DecidedComparisons &decided;
+  DenseMap<Value, APInt> &constants;
+  DenseMap<Value, Value> &aliases;
+  const DecidedValues &decided;
+  DenseMap<Value, ConstantIntRanges> ranges;
+  /// The candidates visited, decided or on the way.
+  DenseSet<Operation *> seen;
 };
 } // namespace
 
-void vantric::ostrel::verilog::populateDecideComparisonsPatterns(
-    RewritePatternSet &patterns, const DecidedComparisons &decided) {
-  patterns.add<DecideComparison>(patterns.getContext(), decided);
+ConstantIntRanges Decider::getRange(Value value) const {
+  auto it = ranges.find(value);
+  if (it != ranges.end())
+    return it->second;
+  if (std::optional<APInt> constant = decided.getConstant(value))
+    return ConstantIntRanges::constant(*constant);
+  return ConstantIntRanges::maxRange(value.getType().getIntOrFloatBitWidth());
 }
 
-bool vantric::ostrel::verilog::hasDecidedComparisons(Operation *root) {
-  WalkResult found = root->walk([](arith::CmpIOp cmp) {
-    return decideOneBit(cmp) ? WalkResult::interrupt() : WalkResult::advance();
-  });
-  return found.wasInterrupted();
+bool Decider::fold(Operation *op, ArrayRef<Value> operands) {
+  // The folder runs on a detached copy of `op` with the resolved operands,
+  // so the IR is never changed, not even by a folder that rewrites its
+  // operation in place.
+  SmallVector<Attribute> attrs;
+  for (Value operand : operands) {
+    std::optional<APInt> constant = decided.getConstant(operand);
+    attrs.push_back(constant ? IntegerAttr::get(operand.getType(), *constant)
+                             : Attribute());
+  }
+  Operation *copy = op->clone();
+  copy->setOperands(operands);
+  SmallVector<OpFoldResult> results;
+  bool done = false;
+  if (succeeded(copy->fold(attrs, results)) && results.size() == 1) {
+    if (auto attr = dyn_cast_if_present<IntegerAttr>(
+            dyn_cast_if_present<Attribute>(results[0]))) {
+      setConstant(op->getResult(0), attr.getValue());
+      done = true;
+    } else if (auto value = dyn_cast_if_present<Value>(results[0])) {
+      if (value.getDefiningOp() != copy) {
+        aliases[op->getResult(0)] = value;
+        ranges.try_emplace(op->getResult(0), getRange(value));
+        done = true;
+      }
+    }
+  }
+  copy->destroy();
+  return done;
 }
 
-void vantric::ostrel::verilog::decideComparisons(Operation *root) {
-  DecidedComparisons decided(root);
-  if (decided.getComparisons().empty())
+void Decider::decide(Operation *op) {
+  Value result = op->getResult(0);
+  if (isa<arith::ConstantOp>(op)) {
+    if (std::optional<APInt> constant = decided.getConstant(result))
+      ranges.try_emplace(result, ConstantIntRanges::constant(*constant));
     return;
-  RewritePatternSet patterns(root->getContext());
-  populateDecideComparisonsPatterns(patterns, decided);
-  // Only the comparisons are rewritten: folding, or moving and merging
-  // constants, would change the order the export names its nets in. Each
-  // rewrite leaves nothing to rewrite, so the driver always converges.
-  GreedyRewriteConfig config;
-  config.setStrictness(GreedyRewriteStrictness::ExistingOps)
-      .enableFolding(false)
-      .enableConstantCSE(false)
-      .setRegionSimplificationLevel(GreedySimplifyRegionLevel::Disabled);
-  (void)applyOpPatternsGreedily(decided.getComparisons(),
-                                FrozenRewritePatternSet(std::move(patterns)),
-                                config);
+  }
+  SmallVector<Value, 3> operands;
+  bool foldable = false;
+  for (Value operand : op->getOperands()) {
+    Value resolved = decided.resolve(operand);
+    foldable |= decided.getConstant(resolved).has_value() ||
+                llvm::is_contained(operands, resolved);
+    operands.push_back(resolved);
+  }
+  if (foldable && fold(op, operands))
+    return;
+  auto inferable = dyn_cast<InferIntRangeInterface>(op);
+  if (!inferable)
+    return;
+  SmallVector<ConstantIntRanges, 3> argRanges;
+  for (Value operand : operands)
+    argRanges.push_back(getRange(operand));
+  std::optional<ConstantIntRanges> inferred;
+  inferable.inferResultRanges(argRanges,
+                              [&](Value value, const ConstantIntRanges &range) {
+                                if (value == result)
+                                  inferred = range;
+                              });
+  if (!inferred)
+    return;
+  if (std::optional<APInt> constant = inferred->getConstantValue()) {
+    setConstant(result, *constant);
+    return;
+  }
+  ranges.try_emplace(result, *inferred);
+}
+
+void Decider::visit(Operation *root) {
+  if (!seen.insert(root).second)
+    return;
+  // Post-order over the operands without recursion: a chain of operations
+  // may be as long as the design. An operand still on the stack closes a
+  // loop, which only a register breaks; it counts as unknown.
+  SmallVector<std::pair<Operation *, unsigned>> stack;
+  stack.push_back({root, 0});
+  while (!stack.empty()) {
+    auto &[op, next] = stack.back();
+    if (next < op->getNumOperands()) {
+      Operation *def = op->getOperand(next++).getDefiningOp();
+      if (def && isCandidate(def) && seen.insert(def).second)
+        stack.push_back({def, 0});
+      continue;
+    }
+    decide(op);
+    stack.pop_back();
+  }
+}
+
+DecidedValues::DecidedValues(Operation *root) {
+  Decider decider(constants, aliases, *this);
+  root->walk([&](Operation *op) {
+    if (isCandidate(op))
+      decider.visit(op);
+  });
+}
+
+Value DecidedValues::resolve(Value value) const {
+  if (aliases.empty())
+    return value;
+  for (auto it = aliases.find(value); it != aliases.end();
+       it = aliases.find(value))
+    value = it->second;
+  return value;
+}
+
+std::optional<APInt> DecidedValues::getConstant(Value value) const {
+  if (auto constant = value.getDefiningOp<arith::ConstantOp>())
+    if (auto attr = dyn_cast<IntegerAttr>(constant.getValue()))
+      if (isExportedInteger(attr.getType()))
+        return attr.getValue();
+  auto it = constants.find(value);
+  if (it == constants.end())
+    return std::nullopt;
+  return it->second;
 }

@@ -1,71 +1,58 @@
-//===- DecideComparisons.h - Comparisons a constant decides -----*- C++ -*-===//
+//===- DecideComparisons.h - What constants and ranges decide ---*- C++ -*-===//
 //
-// Rewrites an `arith.cmpi` whose result one constant operand decides,
-// whatever the other is (`x <u 0`, `x <=u max`, ...), into that constant.
-// Written as a comparison, such a test is reported as constant by Verilog
-// linters. Private to the export, which applies it to its own copy of the
-// module.
+// The values of a module that its constants and the integer ranges of its
+// values decide, whatever the inputs and registers hold: an `arith`
+// computation of constants, an operation that its folder reduces (`x - x`,
+// `x | 0`, `x ule x`), and a comparison that the ranges of its operands
+// settle (`x <u 0`, a zero-extended `i4` compared with 16, ...), as the
+// `arith` folders and MLIR's `int-range-optimizations` find them. Written as
+// logic, linters report such a comparison or computed constant as constant.
+// Private to the export, which writes a decided value as a literal and a
+// reduced one as the value it reduces to.
 //
-// The decisions are found first, on the IR as given, and the pattern
-// rewrites the comparisons found: a comparison rewritten into a constant
-// never changes whether another one is decided, whatever the order of the
-// rewrites.
+// The decisions are found on the IR as given and never change it: the
+// caller's IR, or the export's routed copy, stays as it is.
 //
 //===----------------------------------------------------------------------===//
 
 #ifndef OSTREL_TARGET_DECIDECOMPARISONS_H
 #define OSTREL_TARGET_DECIDECOMPARISONS_H
 
-#include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/IR/PatternMatch.h"
+#include "mlir/IR/Operation.h"
+#include "mlir/IR/Value.h"
 
+#include "llvm/ADT/APInt.h"
 #include "llvm/ADT/DenseMap.h"
-#include "llvm/ADT/SmallVector.h"
 
 #include <optional>
 
 namespace vantric::ostrel::verilog {
 
-/// The result of `cmp` when one operand is a known constant at an end of its
-/// range that decides it whatever the other operand is: `x <u 0`,
-/// `x >=u 0`, `x >u max`, `x <=u max`, their signed forms and their mirror
-/// images. A constant is an `arith.constant` or an `arith` computation of
-/// constants, looked through to a small depth; when the left operand is one,
-/// it alone decides.
-std::optional<bool> getDecidedComparison(mlir::arith::CmpIOp cmp);
-
-/// The one-bit comparisons under an operation that a constant decides, with
-/// their results, in walk order.
-class DecidedComparisons {
+/// The decided values of the `arith` operations under an operation.
+class DecidedValues {
 public:
-  explicit DecidedComparisons(mlir::Operation *root);
+  /// Decides the values of every `arith` operation under `root` whose
+  /// operands and result are signless integers the export writes.
+  explicit DecidedValues(mlir::Operation *root);
+  /// Decides nothing.
+  DecidedValues() = default;
 
-  /// The decided comparisons.
-  llvm::ArrayRef<mlir::Operation *> getComparisons() const {
-    return comparisons;
-  }
-  /// The result of a decided comparison; none for any other operation.
-  std::optional<bool> lookup(mlir::Operation *cmp) const;
+  /// The value `value` is written as: itself, or the value an operation
+  /// reduces to, followed to its end.
+  mlir::Value resolve(mlir::Value value) const;
+  /// The constant `value` holds, when an `arith.constant` defines it or it
+  /// is decided; none otherwise. `value` must be resolved.
+  std::optional<llvm::APInt> getConstant(mlir::Value value) const;
+
+  /// The number of values decided or reduced.
+  size_t size() const { return constants.size() + aliases.size(); }
 
 private:
-  llvm::SmallVector<mlir::Operation *> comparisons;
-  llvm::DenseMap<mlir::Operation *, bool> results;
+  /// Decided values that no `arith.constant` defines.
+  llvm::DenseMap<mlir::Value, llvm::APInt> constants;
+  /// Values that an operation reduces to another.
+  llvm::DenseMap<mlir::Value, mlir::Value> aliases;
 };
-
-/// Adds the pattern that replaces each comparison of `decided` by an
-/// `arith.constant` of its result, at its place and location; `decided`
-/// must outlive the patterns.
-void populateDecideComparisonsPatterns(mlir::RewritePatternSet &patterns,
-                                       const DecidedComparisons &decided);
-
-/// Whether some comparison under `root` is decided, so that the patterns
-/// have something to rewrite.
-bool hasDecidedComparisons(mlir::Operation *root);
-
-/// Rewrites the decided comparisons under `root`, and nothing else: no
-/// folding, no constant is moved or merged and no other operation is
-/// erased, so that the rest of the module keeps its order.
-void decideComparisons(mlir::Operation *root);
 
 } // namespace vantric::ostrel::verilog
 

@@ -74,14 +74,25 @@ bool vantric::ostrel::verilog::isKeyword(StringRef name) {
   return keywords.contains(name);
 }
 
+/// Appends the legal base of `name` to `base`.
+static void appendLegalBase(SmallVectorImpl<char> &base, StringRef name) {
+  if (name.empty() || llvm::isDigit(name.front()))
+    base.push_back('_');
+  for (char c : name)
+    base.push_back(llvm::isAlnum(c) || c == '_' ? c : '_');
+}
+
+std::string vantric::ostrel::verilog::getLegalBase(StringRef name) {
+  SmallString<64> base;
+  appendLegalBase(base, name);
+  return std::string(base);
+}
+
 StringRef NameScope::claim(const Twine &wantedName) {
   SmallString<64> storage;
   StringRef wanted = wantedName.toStringRef(storage);
   SmallString<64> base;
-  if (wanted.empty() || llvm::isDigit(wanted.front()))
-    base.push_back('_');
-  for (char c : wanted)
-    base.push_back(llvm::isAlnum(c) || c == '_' ? c : '_');
+  appendLegalBase(base, wanted);
   if (!isKeyword(base)) {
     auto [entry, inserted] = used.insert(base);
     if (inserted)

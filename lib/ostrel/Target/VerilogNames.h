@@ -16,6 +16,8 @@
 #include "llvm/ADT/Twine.h"
 #include "llvm/Support/Allocator.h"
 
+#include <string>
+
 namespace vantric::ostrel::verilog {
 
 /// The name a unit, port, wire or instance asks for: its `name` when set
@@ -25,6 +27,12 @@ llvm::StringRef getPreferredName(mlir::Operation *op);
 /// Whether `name` is a reserved word of SystemVerilog (IEEE 1800-2017,
 /// Annex B), which include those of every Verilog standard before it.
 bool isKeyword(llvm::StringRef name);
+
+/// `name` with the first two steps of the rule of `NameScope` applied: every
+/// character other than a letter, digit or `_` made `_`, and a leading `_`
+/// for a name that is empty or starts with a digit. Two names that give the
+/// same text here are written as one name and its suffixed form.
+std::string getLegalBase(llvm::StringRef name);
 
 /// The names of one Verilog scope. A name is made legal by one rule: every
 /// character other than a letter, digit or `_` becomes `_`; a name that is

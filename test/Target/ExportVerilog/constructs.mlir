@@ -1,4 +1,4 @@
-// RUN: ostrel-translate --export-verilog --split-input-file %s 2>%t.err | FileCheck %s
+// RUN: ostrel-translate --export-verilog --split-input-file --strip-locations %s 2>%t.err | FileCheck %s
 // RUN: FileCheck %s --check-prefix=WARN < %t.err
 
 // Ports in declaration order, named by their name hint or else their inner
@@ -94,31 +94,51 @@ ostrel.design @d {
 
 // -----
 
-// Registers: with a reset, a synchronous branch; without one, a plain
-// edge; the name hint names the register, which may be read above it.
+// Registers: with a synchronous reset, a branch on the edge of the clock;
+// with an asynchronous one, the reset's edge too; without one, a plain
+// edge. A register is named by its name hint, else by its name in the text,
+// else `_r<k>`, numbered apart from the nets; it may be read above its
+// definition, and reset values are literals.
 // CHECK-LABEL: module Regs (
-// CHECK:         reg [7:0] acc;
-// CHECK-NEXT:    reg [7:0] _r{{[0-9]+}};
-// CHECK:         always @(posedge clk)
-// CHECK-NEXT:      if (rst)
-// CHECK-NEXT:        acc <= [[INIT:_t[0-9]+]];
-// CHECK-NEXT:      else
-// CHECK-NEXT:        acc <= [[SUM:_t[0-9]+]];
-// CHECK-NEXT:    assign [[SUM]] = acc + d;
+// CHECK:         wire [7:0] sum;
+// CHECK-NEXT:    reg [7:0] acc;
+// CHECK-NEXT:    reg [7:0] held;
+// CHECK-NEXT:    reg [7:0] _r0;
+// CHECK-NEXT:    reg [7:0] _r1;
 // CHECK-NEXT:    always @(posedge clk)
-// CHECK-NEXT:      _r{{[0-9]+}} <= acc;
+// CHECK-NEXT:      if (rst)
+// CHECK-NEXT:        acc <= 8'h5;
+// CHECK-NEXT:      else
+// CHECK-NEXT:        acc <= sum;
+// CHECK-NEXT:    assign sum = acc + d;
+// CHECK-NEXT:    always @(posedge clk)
+// CHECK-NEXT:      held <= acc;
+// CHECK-NEXT:    always @(posedge clk)
+// CHECK-NEXT:      _r0 <= held;
+// CHECK-NEXT:    always @(posedge clk or posedge arst)
+// CHECK-NEXT:      if (arst)
+// CHECK-NEXT:        _r1 <= 8'hfb;
+// CHECK-NEXT:      else
+// CHECK-NEXT:        _r1 <= d ^ acc;
+// CHECK-NEXT:  endmodule
 ostrel.design @d {
   ostrel.container sym @Regs top_level {
     %clk = ostrel.port.input sym @clk : !quon.clock
     %rst = ostrel.port.input sym @rst : i1
+    %arst = ostrel.port.input sym @arst : i1
     %d = ostrel.port.input sym @d : i8
     %c = ostrel.port.read %clk : !ostrel.portref<in !quon.clock>
     %r = ostrel.port.read %rst : !ostrel.portref<in i1>
+    %ar = ostrel.port.read %arst : !ostrel.portref<in i1>
     %dv = ostrel.port.read %d : !ostrel.portref<in i8>
     %init = arith.constant 5 : i8
     %acc = quon.reg %sum, %c reset %r, %init {name = "acc"} : i8
     %sum = arith.addi %acc, %dv : i8
-    %late = quon.reg %acc, %c : i8
+    %held = quon.reg %acc, %c : i8
+    %0 = quon.reg %held, %c : i8
+    %minus5 = arith.constant -5 : i8
+    %1 = arith.xori %dv, %acc : i8
+    %2 = quon.reg %1, %c reset async %ar, %minus5 : i8
   }
 }
 
@@ -126,19 +146,27 @@ ostrel.design @d {
 
 // Signed operations cast exactly their own operands; shift amounts stay
 // unsigned; extensions replicate a zero or the sign bit, and a one-bit
-// value is its own sign.
+// value is its own sign. A value used once is nested into its user, except
+// a signed result and the operand of a bit selection, which keep nets.
 // CHECK-LABEL: module Signs (
-// CHECK:         assign {{_t[0-9]+}} = $signed(a) >>> b;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = $signed(a) / $signed(b);
-// CHECK-NEXT:    assign {{_t[0-9]+}} = $signed(a) % $signed(b);
-// CHECK-NEXT:    assign {{_t[0-9]+}} = $signed(a) <= $signed(b);
-// CHECK-NEXT:    assign {{_t[0-9]+}} = a >= b;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = {{[{][{]}}3{1'b0}}, a};
-// CHECK-NEXT:    assign {{_t[0-9]+}} = {{[{][{]}}3{a[4]}}, a};
-// CHECK-NEXT:    assign [[BIT:_t[0-9]+]] = a[0];
-// CHECK-NEXT:    assign {{_t[0-9]+}} = {{[{][{]}}4{[[BIT]]}}, [[BIT]]};
-// CHECK-NEXT:    assign {{_t[0-9]+}} = a[2:0];
-// CHECK-NEXT:    assign {{_t[0-9]+}} = 5'h1e;
+// CHECK:         wire [4:0] _t0;
+// CHECK-NEXT:    wire [4:0] _t1;
+// CHECK-NEXT:    wire [4:0] _t2;
+// CHECK-NEXT:    wire _t3;
+// CHECK-NEXT:    assign _t0 = $signed(a) >>> b;
+// CHECK-NEXT:    assign _t1 = $signed(a) / $signed(b);
+// CHECK-NEXT:    assign _t2 = $signed(a) % $signed(b);
+// CHECK-NEXT:    assign _t3 = a[0];
+// CHECK-NEXT:    assign o0 = _t0;
+// CHECK-NEXT:    assign o1 = _t1;
+// CHECK-NEXT:    assign o2 = _t2;
+// CHECK-NEXT:    assign o3 = $signed(a) <= $signed(b);
+// CHECK-NEXT:    assign o4 = a >= b;
+// CHECK-NEXT:    assign o5 = {{[{][{]}}3{1'b0}}, a};
+// CHECK-NEXT:    assign o6 = {{[{][{]}}3{a[4]}}, a};
+// CHECK-NEXT:    assign o8 = {{[{][{]}}4{_t3}}, _t3};
+// CHECK-NEXT:    assign o9 = a[2:0];
+// CHECK-NEXT:    assign o10 = 5'h1e;
 ostrel.design @d {
   ostrel.container sym @Signs top_level {
     %a.p = ostrel.port.input sym @a : i5
@@ -185,18 +213,17 @@ ostrel.design @d {
 // the other operand is (the constant written directly, mirrored, or
 // computed from constants), is written as its value; linters report such a
 // comparison as constant. The constants it compared with then drive
-// nothing and are left out. A constant inside the range stays a comparison.
+// nothing. A constant inside the range stays a comparison, with the
+// constant as a literal.
 // CHECK-LABEL: module Decided (
-// CHECK:         wire [3:0] [[THREE:_t[0-9]+]];
-// CHECK-NEXT:    wire {{_t[0-9]+}};
-// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h0;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h0;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h0;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = 1'h1;
-// CHECK-NEXT:    assign [[THREE]] = 4'h3;
-// CHECK-NEXT:    assign {{_t[0-9]+}} = a > [[THREE]];
+// CHECK:         assign d0 = 1'h0;
+// CHECK-NEXT:    assign d1 = 1'h1;
+// CHECK-NEXT:    assign d2 = 1'h0;
+// CHECK-NEXT:    assign d3 = 1'h1;
+// CHECK-NEXT:    assign d4 = 1'h0;
+// CHECK-NEXT:    assign d5 = 1'h1;
+// CHECK-NEXT:    assign d6 = a > 4'h3;
+// CHECK-NEXT:  endmodule
 ostrel.design @d {
   ostrel.container sym @Decided top_level {
     %a.p = ostrel.port.input sym @a : i4

@@ -1,4 +1,4 @@
-// RUN: ostrel-translate --export-verilog --split-input-file %s 2>%t.err | FileCheck %s
+// RUN: ostrel-translate --export-verilog --split-input-file --strip-locations %s 2>%t.err | FileCheck %s
 // RUN: count 0 < %t.err
 
 // Only what drives something is written. Each value of the table reaches
@@ -16,9 +16,10 @@
 //   %in.again     a read of an input port
 //   %leaf.y.v     a port access into an instance and its read
 //
-// The live values keep their nets in text order from `_t0`, one of them
-// used above its definition; a register is written even when nothing reads
-// it, as is an instance with every port of its child connected.
+// The live value without a name of its own keeps a net `_t0`, used above
+// its definition, and the constant it adds is a literal; a register is
+// written even when nothing reads it, as is an instance with every port of
+// its child connected.
 // CHECK-LABEL: module Leaf (
 // CHECK:       endmodule
 // CHECK-EMPTY:
@@ -31,16 +32,14 @@
 // CHECK-NEXT:    wire [7:0] leaf_x;
 // CHECK-NEXT:    wire [7:0] leaf_y;
 // CHECK-NEXT:    wire [7:0] _t0;
-// CHECK-NEXT:    wire [7:0] _t1;
 // CHECK-NEXT:    reg [7:0] kept;
-// CHECK-NEXT:    assign early = _t1;
+// CHECK-NEXT:    assign early = _t0;
 // CHECK-NEXT:    Leaf leaf (
 // CHECK-NEXT:      .x(leaf_x),
 // CHECK-NEXT:      .y(leaf_y)
 // CHECK-NEXT:    );
-// CHECK-NEXT:    assign _t0 = 8'h1;
-// CHECK-NEXT:    assign _t1 = in + _t0;
-// CHECK-NEXT:    assign out = _t1;
+// CHECK-NEXT:    assign _t0 = in + 8'h1;
+// CHECK-NEXT:    assign out = _t0;
 // CHECK-NEXT:    always @(posedge clk)
 // CHECK-NEXT:      kept <= in;
 // CHECK-NEXT:  endmodule
@@ -56,7 +55,7 @@ ostrel.design @d {
     %in = ostrel.port.input sym @in : i8
     %out = ostrel.port.output sym @out : i8
     %early = ostrel.port.output sym @early : i8
-    ostrel.port.write %early, %inc : !ostrel.portref<out i8>
+    ostrel.port.write %early, %0 : !ostrel.portref<out i8>
     %leaf = ostrel.container.instance @leaf, <@d::@Leaf>
     %clk.v = ostrel.port.read %clk : !ostrel.portref<in !quon.clock>
     %in.v = ostrel.port.read %in : !ostrel.portref<in i8>
@@ -67,14 +66,14 @@ ostrel.design @d {
     %max = arith.maxsi %in.v, %cast : i8
     %pair:2 = arith.addui_extended %in.v, %in.v : i8, i1
     %one = arith.constant 1 : i8
-    %inc = arith.addi %in.v, %one : i8
-    %unused = arith.addi %inc, %inc : i8
+    %0 = arith.addi %in.v, %one : i8
+    %unused = arith.addi %0, %0 : i8
     %zero = arith.constant 0 : i8
-    %never = arith.cmpi ult, %inc, %zero : i8
+    %never = arith.cmpi ult, %0, %zero : i8
     %in.again = ostrel.port.read %in : !ostrel.portref<in i8>
     %leaf.y = ostrel.get_port %leaf, @y : !ostrel.scoperef<@d::@Leaf> -> !ostrel.portref<out i8>
     %leaf.y.v = ostrel.port.read %leaf.y : !ostrel.portref<out i8>
-    ostrel.port.write %out, %inc : !ostrel.portref<out i8>
+    ostrel.port.write %out, %0 : !ostrel.portref<out i8>
     %kept = quon.reg %in.v, %clk.v {name = "kept"} : i8
   }
 }

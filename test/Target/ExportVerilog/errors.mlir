@@ -45,21 +45,23 @@ ostrel.design @d {
 ostrel.design @d {
   ostrel.container sym @Top top_level {
     %o = ostrel.port.output sym @o : i8
-    %a = arith.constant 3 : i8
+    %x = ostrel.port.input sym @x : i8
+    %a = ostrel.port.read %x : !ostrel.portref<in i8>
+    %b = arith.constant 3 : i8
     // expected-error @+1 {{operation 'arith.maxsi' has no hardware form}}
-    %m = arith.maxsi %a, %a : i8
+    %m = arith.maxsi %a, %b : i8
     ostrel.port.write %o, %m : !ostrel.portref<out i8>
   }
 }
 
 // -----
 
+// Behaviour that the lowering of methods leaves, such as a pipeline header,
+// has no hardware form, whether or not anything reads it.
 ostrel.design @d {
   ostrel.class sym @Top {
-    // expected-error @+1 {{operation 'ostrel.method' has no hardware form}}
-    ostrel.method @m() {
-      ostrel.return
-    }
+    // expected-error @+1 {{operation 'ostrel.pipeline.header' has no hardware form}}
+    %clock, %reset, %go, %stall = ostrel.pipeline.header
   }
 }
 

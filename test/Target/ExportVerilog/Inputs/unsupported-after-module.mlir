@@ -4,8 +4,6 @@ ostrel.design @d {
   }
   ostrel.class sym @Bad {
     %g = ostrel.container.instance @g, <@d::@Good>
-    ostrel.method @m() {
-      ostrel.return
-    }
+    %clock, %reset, %go, %stall = ostrel.pipeline.header
   }
 }
