@@ -8,7 +8,10 @@ combinational `arith` operations at random widths, registers with and
 without reset, wires, instances placed up to three levels deep and accessed
 directly or through one-step paths, outputs of instances further down read
 through child paths of several steps, inputs of the units further up read
-through parent paths, names that need legalising, and methods: each a
+through parent paths, names that need legalising, comparisons of
+zero-extended values with wider ones and with constants their range may
+not reach, of computed constants (a mask or product with 0, `x - x`,
+`x ^ x`) and of a value with itself, and methods: each a
 combinational function of several blocks joined by `cf.cond_br` or
 `cf.switch`, with `scf.if`, static blocks of both kinds and calls of other
 methods nested up to four deep, called from unit bodies, from static blocks
@@ -534,6 +537,33 @@ def gen_unit(rng, index, children_pool, is_top, methods):
             a = pick()
             w = values[a][0]
             b = fit(pick(), w)
+            shape = rng.random()
+            if shape < 0.25:
+                # A zero-extended narrow value against a wide one, or
+                # against a constant that its range may or may not reach.
+                narrow = pick()
+                n = values[narrow][0]
+                if n < w:
+                    a = add(w, "extui", [narrow], values[narrow][3])
+                if rng.random() < 0.5:
+                    b = add(w, "constant", [rng.choice(
+                        [0, 1, mask(w), 1 << (w - 1), 1 << min(n, w - 1),
+                         rng.getrandbits(w)]) & mask(w)])
+            elif shape < 0.4:
+                # A computed constant: zero through a mask or a product, or
+                # the difference or xor of a value with itself.
+                x = fit(pick(), w)
+                how = rng.choice(["andi", "muli", "subi", "xori"])
+                if how in ("andi", "muli"):
+                    b = add(w, how, [x, add(w, "constant", [0])],
+                            values[x][3])
+                else:
+                    b = add(w, how, [x, x], values[x][3])
+            elif shape < 0.5:
+                # A value compared with itself.
+                b = a
+            if rng.random() < 0.5:
+                a, b = b, a
             add(1, "cmpi", [rng.choice(PREDICATES), a, b],
                 values[a][3] or values[b][3])
         elif kind < 0.76:
