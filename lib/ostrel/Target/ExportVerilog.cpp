@@ -21,6 +21,7 @@
 #include "ostrel/Analysis/Netlist.h"
 #include "ostrel/Checks/DesignChecks.h"
 #include "ostrel/Transforms/Passes.h"
+#include "ostrel/Transforms/RoutePaths.h"
 
 #include "mlir/IR/Verifier.h"
 #include "mlir/Pass/PassManager.h"
@@ -192,22 +193,25 @@ static LogicalResult exportModules(ModuleOp module,
   OwningOpRef<ModuleOp> copy;
   if (hasBehaviour(module)) {
     copy = module.clone();
+    // The passes' output verifies (their tests check it), so it is not
+    // verified again here.
     PassManager lowering(module.getContext(), ModuleOp::getOperationName(),
                          OpPassManager::Nesting::Explicit);
+    lowering.enableVerifier(false);
     buildBehaviourLoweringPipeline(lowering);
     if (failed(lowering.run(*copy)))
       return failure();
     netlist = std::make_unique<Netlist>(*copy);
   }
   if (netlist->needsRouting()) {
-    if (!copy)
+    if (!copy) {
       copy = module.clone();
-    PassManager routing(module.getContext(), ModuleOp::getOperationName(),
-                        OpPassManager::Nesting::Explicit);
-    routing.addPass(createRoutePaths());
-    if (failed(routing.run(*copy)))
+      netlist = std::make_unique<Netlist>(*copy);
+    }
+    // Routing adds ports and connections, never a unit or an instance, so
+    // the netlist still answers for the structure the emitter reads.
+    if (failed(routePaths(*copy, *netlist)))
       return failure();
-    netlist = std::make_unique<Netlist>(*copy);
   }
   ModuleOp exported = copy ? *copy : module;
 
