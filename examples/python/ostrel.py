@@ -33,6 +33,7 @@ type) a builder raises `OstrelError`.
 """
 
 import ctypes
+import os
 import weakref
 
 
@@ -73,6 +74,16 @@ class MlirStringRef(ctypes.Structure):
 
 class MlirLogicalResult(ctypes.Structure):
     _fields_ = [("value", ctypes.c_int8)]
+
+
+class OstrelExportVerilogOptions(ctypes.Structure):
+    """What the export writes (ostrel-c/Translation.h)."""
+    _fields_ = [("topUnits", ctypes.POINTER(MlirStringRef)),
+                ("numTopUnits", ctypes.c_ssize_t),
+                ("emitHeader", ctypes.c_bool),
+                ("toolName", MlirStringRef), ("inputName", MlirStringRef),
+                ("emitDefaultNettype", ctypes.c_bool),
+                ("stripLocations", ctypes.c_bool)]
 
 
 StringCallback = ctypes.CFUNCTYPE(None, MlirStringRef, ctypes.c_void_p)
@@ -130,6 +141,9 @@ SIGNATURES = {
     "mlirParsePassPipeline": (MlirLogicalResult, [MlirOpPassManager, _str, StringCallback, ctypes.c_void_p]),
     "mlirPassManagerRunOnOp": (MlirLogicalResult, [MlirPassManager, MlirOperation]),
     "ostrelExportVerilog": (MlirLogicalResult, [MlirModule, StringCallback, ctypes.c_void_p]),
+    "ostrelExportVerilogOptionsGetDefault": (OstrelExportVerilogOptions, []),
+    "ostrelExportVerilogWithOptions": (MlirLogicalResult, [MlirModule, ctypes.POINTER(OstrelExportVerilogOptions), StringCallback, ctypes.c_void_p]),
+    "ostrelExportSplitVerilog": (MlirLogicalResult, [MlirModule, _str, ctypes.POINTER(OstrelExportVerilogOptions)]),
     "ostrelPortRefTypeGetPortType": (MlirType, [MlirType]),
     "ostrelOperationGetInnerName": (_str, [MlirOperation]),
     "ostrelOperationGetBodyBlock": (MlirBlock, [MlirOperation]),
@@ -158,6 +172,7 @@ SIGNATURES = {
     "ostrelArithSelectOpCreate": (_op, [_loc, _block, _value, _value, _value]),
     "ostrelArithCastOpCreate": (_op, [_loc, _block, _int, _value, _type]),
     "quonRegOpCreate": (_op, [_loc, _block, _value, _value, _value, _value, _str]),
+    "quonAsyncResetRegOpCreate": (_op, [_loc, _block, _value, _value, _value, _value, _str]),
 }
 
 # The values of the C API's `OstrelDirection`.
@@ -472,16 +487,63 @@ class Module:
         finally:
             self._epoch = epoch
 
-    def export_verilog(self):
+    def _export_options(self, top, header, tool, input_name, default_nettype,
+                        strip_locations):
+        """The C options of the export's keywords. The structure points into
+        the names it was given, which it keeps alive with it."""
+        options = self.lib.ostrelExportVerilogOptionsGetDefault()
+        names = [top] if isinstance(top, (str, bytes)) else list(top or ())
+        # The structures copy the references; the originals hold the bytes.
+        strings = [MlirStringRef.of(name) for name in names]
+        tool_ref, input_ref = MlirStringRef.of(tool or ""), MlirStringRef.of(input_name or "")
+        refs = _array(MlirStringRef, strings)
+        options.topUnits = refs
+        options.numTopUnits = len(names)
+        options.emitHeader = bool(header)
+        options.toolName = tool_ref
+        options.inputName = input_ref
+        options.emitDefaultNettype = bool(default_nettype)
+        options.stripLocations = bool(strip_locations)
+        options.keep_alive = (strings, refs, tool_ref, input_ref)
+        return options
+
+    def export_verilog(self, top=None, header=True, tool="ostrel", input_name=None,
+                       default_nettype=True, strip_locations=False):
         """The Verilog of the module's designs (docs/Semantics.md); raises
-        `OstrelError` with the diagnostics when the export fails."""
+        `OstrelError` with the diagnostics when the export fails. `top` is
+        the name of the unit exported as the root, or a list of names (the
+        designs' roots by default); `header` the line naming `tool` and
+        `input_name` (by default the file of the module's location);
+        `default_nettype` the net type lines; `strip_locations` leaves out
+        the location comments."""
+        options = self._export_options(top, header, tool, input_name,
+                                       default_nettype, strip_locations)
         pieces = []
         callback = StringCallback(lambda text, _: pieces.append(bytes(text)))
         with self.ctx._diagnostics() as diagnostics:
-            result = self.lib.ostrelExportVerilog(self.handle, callback, None)
+            result = self.lib.ostrelExportVerilogWithOptions(
+                self.handle, ctypes.byref(options), callback, None)
         if not result.value:
             raise OstrelError("cannot export the module to Verilog", diagnostics)
         return b"".join(pieces).decode(errors="replace")
+
+    def export_split_verilog(self, directory, top=None, header=True, tool="ostrel",
+                             input_name=None, default_nettype=True,
+                             strip_locations=False):
+        """Writes each module to `<module>.sv` in `directory`, created when
+        missing, and their names in compile order to `filelist.f` there;
+        the keywords are those of `export_verilog`. Raises `OstrelError`
+        with the diagnostics when the export fails, and writes nothing."""
+        options = self._export_options(top, header, tool, input_name,
+                                       default_nettype, strip_locations)
+        path = os.fsencode(directory)
+        if not path:
+            raise ValueError("no directory to export to")
+        with self.ctx._diagnostics() as diagnostics:
+            result = self.lib.ostrelExportSplitVerilog(
+                self.handle, MlirStringRef.of(path), ctypes.byref(options))
+        if not result.value:
+            raise OstrelError("cannot export the module to Verilog", diagnostics)
 
     def add_design(self, name):
         body = self.lib.mlirModuleGetBody(self.handle)
@@ -623,13 +685,18 @@ class Op:
         return self._result(self.lib.ostrelArithSelectOpCreate, self._value(condition),
                             self._value(true_value), self._value(false_value))
 
-    def reg(self, d, clock, reset=None, init=None, name=None):
+    def reg(self, d, clock, reset=None, init=None, name=None, asynchronous=False):
         """`quon.reg d, clock`: `d` one rising edge of `clock` later; with
         `reset` and `init` (given together), `init` after an edge at which
-        the `i1` `reset` is 1. `name` is a hint for the register's name."""
+        the `i1` `reset` is 1. With `asynchronous`, the reset is
+        asynchronous: `init`, which must be a constant, as soon as and while
+        `reset` is 1. `name` is a hint for the register's name."""
+        if asynchronous and (reset is None or init is None):
+            raise ValueError("an asynchronous reset needs a reset and an init")
         none = MlirValue()
+        build = self.lib.quonAsyncResetRegOpCreate if asynchronous else self.lib.quonRegOpCreate
         return self._result(
-            self.lib.quonRegOpCreate, self._value(d), self._value(clock),
+            build, self._value(d), self._value(clock),
             none if reset is None else self._value(reset),
             none if init is None else self._value(init), MlirStringRef.of(name or ""))
 

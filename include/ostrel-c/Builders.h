@@ -226,6 +226,15 @@ MLIR_CAPI_EXPORTED MlirOperation
 quonRegOpCreate(MlirLocation loc, MlirBlock block, MlirValue d, MlirValue clock,
                 MlirValue reset, MlirValue init, MlirStringRef name);
 
+/// `quon.reg d, clock reset async reset, init`: `init` (of `d`'s type) as
+/// soon as and while `reset` (an `i1`) is 1, else `d` at each rising edge of
+/// `clock`. `init` must be the result of a constant operation such as
+/// `arith.constant`. Null for whatever `quonRegOpCreate` refuses, for a
+/// null `reset` or `init`, and for an `init` that is no constant.
+MLIR_CAPI_EXPORTED MlirOperation quonAsyncResetRegOpCreate(
+    MlirLocation loc, MlirBlock block, MlirValue d, MlirValue clock,
+    MlirValue reset, MlirValue init, MlirStringRef name);
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,6 +13,7 @@
 #include "mlir/CAPI/IR.h"
 #include "mlir/CAPI/Support.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/IR/Matchers.h"
 
 using namespace mlir;
 using namespace vantric;
@@ -505,9 +506,12 @@ MlirOperation ostrelArithCastOpCreate(MlirLocation loc, MlirBlock block,
   }
 }
 
-MlirOperation quonRegOpCreate(MlirLocation loc, MlirBlock block, MlirValue d,
-                              MlirValue clock, MlirValue reset, MlirValue init,
-                              MlirStringRef name) {
+/// The register of `quonRegOpCreate`, with an asynchronous reset when
+/// `asyncReset` is set.
+static MlirOperation createRegister(MlirLocation loc, MlirBlock block,
+                                    MlirValue d, MlirValue clock,
+                                    MlirValue reset, MlirValue init,
+                                    MlirStringRef name, bool asyncReset) {
   std::optional<Insertion> at = atEnd<quon::QuonDialect>(loc, block);
   Value input = unwrapValue(d), clk = unwrapValue(clock);
   Value rst = unwrapValue(reset), initial = unwrapValue(init);
@@ -518,8 +522,28 @@ MlirOperation quonRegOpCreate(MlirLocation loc, MlirBlock block, MlirValue d,
       (!isIntegerOperand(*at, rst) || !rst.getType().isSignlessInteger(1) ||
        !areIntegerOperands(*at, input, initial)))
     return {nullptr};
+  // An asynchronous reset loads its value between clock edges, so the
+  // verifier wants a constant there.
+  if (asyncReset && (!rst || !matchPattern(initial, m_Constant())))
+    return {nullptr};
   StringAttr hint =
       name.length == 0 ? StringAttr() : at->builder.getStringAttr(unwrap(name));
-  return created(quon::RegOp::create(at->builder, at->loc, input.getType(),
-                                     input, clk, rst, initial, hint));
+  return created(quon::RegOp::create(
+      at->builder, at->loc, input.getType(), input, clk, rst, initial, hint,
+      asyncReset ? at->builder.getUnitAttr() : UnitAttr()));
+}
+
+MlirOperation quonRegOpCreate(MlirLocation loc, MlirBlock block, MlirValue d,
+                              MlirValue clock, MlirValue reset, MlirValue init,
+                              MlirStringRef name) {
+  return createRegister(loc, block, d, clock, reset, init, name,
+                        /*asyncReset=*/false);
+}
+
+MlirOperation quonAsyncResetRegOpCreate(MlirLocation loc, MlirBlock block,
+                                        MlirValue d, MlirValue clock,
+                                        MlirValue reset, MlirValue init,
+                                        MlirStringRef name) {
+  return createRegister(loc, block, d, clock, reset, init, name,
+                        /*asyncReset=*/true);
 }
