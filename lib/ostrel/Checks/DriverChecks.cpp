@@ -170,26 +170,30 @@ static bool isWritten(CheckContext &context, PortOpInterface port) {
   return net && net->isWritten();
 }
 
-void checks::checkUndrivenOutputs(CheckContext &context) {
+/// Reports every port or wire that `select` picks and nothing writes, as
+/// `<kind> @name is never driven`.
+static void reportUndriven(CheckContext &context, StringRef kind,
+                           function_ref<bool(PortOpInterface)> select) {
   for (PortOpInterface port : context.getPorts()) {
-    if (!port.isOutputPort())
+    if (!select(port))
       continue;
     ++context.getStats().ports;
     if (!port->getNumResults() || !isWritten(context, port))
-      context.report(port) << "output port " << atName(innerName(port))
+      context.report(port) << kind << " " << atName(innerName(port))
                            << " is never driven";
   }
 }
 
+void checks::checkUndrivenOutputs(CheckContext &context) {
+  reportUndriven(context, "output port",
+                 [](PortOpInterface port) { return port.isOutputPort(); });
+}
+
 void checks::checkUndrivenWires(CheckContext &context) {
-  for (PortOpInterface port : context.getPorts()) {
-    if (!port.isWire() || port.getDirection() != Direction::In)
-      continue;
-    ++context.getStats().ports;
-    if (!port->getNumResults() || !isWritten(context, port))
-      context.report(port) << "wire " << atName(innerName(port))
-                           << " is never driven";
-  }
+  // An output wire is driven by its operand.
+  reportUndriven(context, "wire", [](PortOpInterface port) {
+    return port.isWire() && port.getDirection() == Direction::In;
+  });
 }
 
 void checks::checkUndrivenInputs(CheckContext &context) {
