@@ -15,8 +15,10 @@
 //   that lies in that unchanged prefix is answered, with the locations,
 //   ranges and lines of the answer that lie in it too; anything else is
 //   withheld (null, or left out of a list). Completion reads what is typed
-//   from the current text and asks the last version at the cursor, or at
-//   the end of the unchanged prefix when the cursor is past it.
+//   from the current text and asks the last version at the cursor when the
+//   text before it is unchanged, at the same text in an unchanged end of
+//   the file, on the same line when the change kept every line in place,
+//   and otherwise where the change starts (`mapCompletion`).
 // The diagnostics are always those of the current text.
 //
 //===----------------------------------------------------------------------===//
