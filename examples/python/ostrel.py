@@ -794,7 +794,10 @@ class Unit(Op):
 
     def add_method(self, name, inputs, results, arg_names):
         fn_type = self.module.ctx.function_type(inputs, results)
-        args = _array(MlirStringRef, [MlirStringRef.of(a) for a in arg_names])
+        # The array copies the references, not the bytes they point into:
+        # `names` keeps those alive until the call has copied them.
+        names = [MlirStringRef.of(a) for a in arg_names]
+        args = _array(MlirStringRef, names)
         return Method(self.design, self._build(self.lib.ostrelMethodOpCreate, fn_type.handle,
                                                len(args), args, named=name))
 
