@@ -775,9 +775,13 @@ static void checkLowering(StringRef input) {
     if (step != Pipeline)
       continue;
     // Only what nothing places may stay: calls the lowering leaves are in
-    // blocks of dataflow values, which keep their methods.
+    // blocks of dataflow values, which keep their methods. Outside every
+    // design (a static block beside the designs, say) is no hardware, and
+    // the lowering leaves it alone.
     bool left = false;
     copy->walk([&](Operation *op) {
+      if (!op->getParentOfType<DesignOp>())
+        return;
       if (isa<StaticBlockOp, IsolatedStaticBlockOp, InlineStaticBlockBeginOp,
               InlineStaticBlockEndOp, DataflowMethodOp>(op))
         left = true;
