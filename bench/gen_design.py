@@ -18,7 +18,7 @@ Shapes:
   instead); the reference module is a chain of K func.func, each calling
   the one before.
 
-Five more shapes have no reference module; they are written for the tools
+Seven more shapes have no reference module; they are written for the tools
 that take a whole design (ostrel-check, ostrel-route-paths, the Verilog
 export), with every input driven and every output written exactly once so
 that those tools find nothing to report:
@@ -37,7 +37,11 @@ that those tools find nothing to report:
 - deep: the same chain connected port to port through the instances only,
   without paths;
 - designs: K independent designs (--designs), each a small class and a
-  top-level container placing it.
+  top-level container placing it;
+- calls: one class of four two-block methods (a comparison and a
+  conditional branch to an addition or a subtraction) whose body chains N
+  calls of them (--calls), from its input port to its output port, placed
+  by a top-level container.
 
 The many shape holds:
 
@@ -88,7 +92,7 @@ FEATURES = ("hierarchy", "ports", "wires", "vars", "methods", "blocks")
 # export): every input driven once and every output written once, so that
 # the tools have no findings to report; sized by --depth or --designs.
 NETLIST_SHAPES = ("wide-driven", "linked", "child-path", "parent-path", "deep",
-                  "designs")
+                  "designs", "calls")
 SHAPES = ("many", "wide", "shared", "chain") + NETLIST_SHAPES
 
 # The operations that are ports or port accesses.
@@ -859,7 +863,7 @@ def count_ops(lines):
     """The operations among generated `lines`: one per line that starts
     with a result or an operation name (no operation spans two lines)."""
     return sum(1 for line in lines
-               if line.lstrip().startswith(("%", "ostrel.")))
+               if line.lstrip().startswith(("%", "ostrel.", "cf.")))
 
 
 def portref(direction):
@@ -1132,15 +1136,66 @@ def parse_features(text):
     return feats
 
 
+def calls_design(calls):
+    """One class @C of four methods @f0..@f3, each (i8, i8) -> i8 in two
+    blocks (x < y unsigned: x + y, else x - y), whose body chains `calls`
+    calls, the k-th of @f(k % 4) on the value before and the read of @in,
+    from the read of its input @in to its output @out; a top-level
+    container places it and connects both ports."""
+    p8 = "!ostrel.portref<{} i8>".format
+    lines = [
+        "ostrel.design @d {",
+        "  ostrel.class sym @C {",
+        "    %in = ostrel.port.input sym @in : i8",
+        "    %out = ostrel.port.output sym @out : i8",
+        f"    %v0 = ostrel.port.read %in : {p8('in')}",
+    ]
+    for k in range(calls):
+        lines.append(f"    %v{k + 1} = ostrel.call <@d::@f{k % 4}>(%v{k}, %v0)"
+                     " : (i8, i8) -> i8")
+    lines.append(f"    ostrel.port.write %out, %v{calls} : {p8('out')}")
+    for m in range(4):
+        lines += [
+            f"    ostrel.method @f{m}(%x: i8, %y: i8) -> i8 {{",
+            "      %c = arith.cmpi ult, %x, %y : i8",
+            "      cf.cond_br %c, ^a, ^b",
+            "    ^a:",
+            "      %s = arith.addi %x, %y : i8",
+            "      ostrel.return %s : i8",
+            "    ^b:",
+            "      %t = arith.subi %x, %y : i8",
+            "      ostrel.return %t : i8",
+            "    }",
+        ]
+    scope = "!ostrel.scoperef<@d::@C>"
+    lines += [
+        "  }",
+        "  ostrel.container sym @Top top_level {",
+        "    %in = ostrel.port.input sym @top_in : i8",
+        "    %out = ostrel.port.output sym @top_out : i8",
+        f"    %v = ostrel.port.read %in : {p8('in')}",
+        "    %c = ostrel.instance @c, <@d::@C>",
+        f"    %c.in = ostrel.get_port %c, @in : {scope} -> {p8('in')}",
+        f"    ostrel.port.write %c.in, %v : {p8('in')}",
+        f"    %c.out = ostrel.get_port %c, @out : {scope} -> {p8('out')}",
+        f"    %w = ostrel.port.read %c.out : {p8('out')}",
+        f"    ostrel.port.write %out, %w : {p8('out')}",
+        "  }",
+        "}",
+    ]
+    return lines
+
+
 NETLIST_WRITERS = {"wide-driven": wide_driven_design,
                    "linked": linked_design, "child-path": child_path_design,
                    "parent-path": parent_path_design, "deep": deep_design,
-                   "designs": designs_design}
+                   "designs": designs_design, "calls": calls_design}
 
 
 def write_netlist_shape(args):
     size = {"wide-driven": args.ops, "linked": args.designs,
-            "designs": args.designs}.get(args.shape, args.depth)
+            "designs": args.designs,
+            "calls": args.calls}.get(args.shape, args.depth)
     if size < 1:
         sys.exit(f"the {args.shape} shape needs a size of at least 1")
     lines = NETLIST_WRITERS[args.shape](size)
@@ -1170,6 +1225,8 @@ def main():
     ap.add_argument("--depth", type=int, default=1000,
                     help="child-path, parent-path and deep shapes: classes "
                          "in the chain (default 1000)")
+    ap.add_argument("--calls", type=int, default=1000,
+                    help="calls shape: calls in the chain (default 1000)")
     ap.add_argument("--independent", action="store_true",
                     help="chain shape: designs that do not reference each "
                          "other")

@@ -19,7 +19,8 @@ MEASURED = ("parse", "parse+verify", "print", "canonicalize", "bc-write",
 COUNT_PHASES = ("parse", "verify", "parse+verify", "print", "canonicalize",
                 "bc-write", "bc-read")
 # Sections kept in a module of their own in bench/lib, each with
-# `measure(build, work, runs, quick)` and `report(rep, figures)`.
+# `measure(build, work, runs, quick, **options)` and `report(rep, figures)`
+# (the export section takes `no_downstream`).
 EXTRA_SECTIONS = {
     "export": "export_bench",
 }
