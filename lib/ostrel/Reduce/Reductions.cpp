@@ -251,22 +251,34 @@ struct EraseInstance : OpInterfaceRewritePattern<UnitInstanceOpInterface> {
   }
 };
 
+/// The accesses `AccessOp` to the declaration `decl` through scopes naming
+/// its unit, anywhere under the root; `nameOf` gives the name an access
+/// reaches.
+template <typename AccessOp>
+static SmallVector<Operation *>
+findAccesses(Operation *decl, function_ref<StringRef(AccessOp)> nameOf) {
+  SmallVector<Operation *> accesses;
+  StringAttr name = brell::InnerSymbolTable::getInnerSymbol(decl);
+  brell::InnerRefAttr unitRef = getUnitRef(decl);
+  if (name && unitRef)
+    getRoot(decl)->walk([&](AccessOp access) {
+      if (nameOf(access) == name.getValue() &&
+          namesUnit(access.getScope(), unitRef))
+        accesses.push_back(access);
+    });
+  return accesses;
+}
+
 /// A port or wire is erased with its reads and writes, and with the
 /// accesses to it through instances (and paths) of its unit.
 struct ErasePort : OpInterfaceRewritePattern<PortOpInterface> {
   using OpInterfaceRewritePattern::OpInterfaceRewritePattern;
   LogicalResult matchAndRewrite(PortOpInterface port,
                                 PatternRewriter &rewriter) const override {
-    StringAttr name = brell::InnerSymbolTable::getInnerSymbol(port);
-    brell::InnerRefAttr unitRef = getUnitRef(port);
-    SmallVector<Operation *> accesses;
-    if (name && unitRef)
-      getRoot(port)->walk([&](GetPortOp access) {
-        if (access.getPortSymbol() == name.getValue() &&
-            namesUnit(access.getScope(), unitRef))
-          accesses.push_back(access);
-      });
-    return eraseWithUsers(rewriter, port, accesses);
+    return eraseWithUsers(rewriter, port,
+                          findAccesses<GetPortOp>(port, [](GetPortOp access) {
+                            return access.getPortSymbol();
+                          }));
   }
 };
 
@@ -275,16 +287,10 @@ struct EraseVariable : OpRewritePattern<VarOp> {
   using OpRewritePattern::OpRewritePattern;
   LogicalResult matchAndRewrite(VarOp var,
                                 PatternRewriter &rewriter) const override {
-    StringAttr name = brell::InnerSymbolTable::getInnerSymbol(var);
-    brell::InnerRefAttr unitRef = getUnitRef(var);
-    SmallVector<Operation *> accesses;
-    if (name && unitRef)
-      getRoot(var)->walk([&](GetVarOp access) {
-        if (access.getVarName() == name.getValue() &&
-            namesUnit(access.getScope(), unitRef))
-          accesses.push_back(access);
-      });
-    return eraseWithUsers(rewriter, var, accesses);
+    return eraseWithUsers(rewriter, var,
+                          findAccesses<GetVarOp>(var, [](GetVarOp access) {
+                            return access.getVarName();
+                          }));
   }
 };
 
