@@ -22,22 +22,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#define EXPECT(cond)                                                           \
-  do {                                                                         \
-    if (!(cond)) {                                                             \
-      fprintf(stderr, "%s:%d: expected %s\n", __FILE__, __LINE__, #cond);      \
-      exit(1);                                                                 \
-    }                                                                          \
-  } while (0)
-
-static MlirStringRef str(const char *text) {
-  return mlirStringRefCreateFromCString(text);
-}
-
-static void printToStdout(MlirStringRef text, void *userData) {
-  (void)userData;
-  fwrite(text.data, 1, text.length, stdout);
-}
+#include "CAPITestSupport.h"
 
 static void countBytes(MlirStringRef text, void *userData) {
   *(size_t *)userData += text.length;

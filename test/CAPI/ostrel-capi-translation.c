@@ -30,17 +30,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#define EXPECT(cond)                                                           \
-  do {                                                                         \
-    if (!(cond)) {                                                             \
-      fprintf(stderr, "%s:%d: expected %s\n", __FILE__, __LINE__, #cond);      \
-      exit(1);                                                                 \
-    }                                                                          \
-  } while (0)
-
-static MlirStringRef str(const char *text) {
-  return mlirStringRefCreateFromCString(text);
-}
+#include "CAPITestSupport.h"
 
 static MlirValue result0(MlirOperation op) {
   EXPECT(!mlirOperationIsNull(op));

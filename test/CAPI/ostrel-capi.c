@@ -39,10 +39,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-static void printToStdout(MlirStringRef text, void *userData) {
-  (void)userData;
-  fwrite(text.data, 1, text.length, stdout);
-}
+#include "CAPITestSupport.h"
 
 static void printType(const char *label, MlirType type) {
   printf("%s: ", label);
@@ -54,10 +51,6 @@ static void printAttr(const char *label, MlirAttribute attr) {
   printf("%s: ", label);
   mlirAttributePrint(attr, printToStdout, NULL);
   printf("\n");
-}
-
-static MlirStringRef str(const char *text) {
-  return mlirStringRefCreateFromCString(text);
 }
 
 static bool equals(MlirStringRef text, const char *expected) {
@@ -72,14 +65,6 @@ static MlirLogicalResult printDiagnostic(MlirDiagnostic diagnostic,
   printf("\n");
   return mlirLogicalResultSuccess();
 }
-
-#define EXPECT(cond)                                                           \
-  do {                                                                         \
-    if (!(cond)) {                                                             \
-      fprintf(stderr, "%s:%d: expected %s\n", __FILE__, __LINE__, #cond);      \
-      exit(1);                                                                 \
-    }                                                                          \
-  } while (0)
 
 // CHECK-LABEL: dialects
 static void testDialects(void) {
